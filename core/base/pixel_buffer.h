@@ -1,0 +1,48 @@
+// An RGBA8 image held in memory: rows top to bottom, 4 bytes a pixel, straight alpha
+// unless the owner says otherwise. Every buffer carries a serial that is never reused,
+// and a copy gets a new one, so the serial can stand for the buffer's identity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/base/cow.h"
+
+namespace bw {
+
+struct PixelBuffer {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> data;  // width × height × 4 bytes
+
+    PixelBuffer();
+    PixelBuffer(uint32_t w, uint32_t h);  // zero-filled (transparent)
+    PixelBuffer(uint32_t w, uint32_t h, std::vector<uint8_t> bytes);
+    PixelBuffer(const PixelBuffer& o);
+    PixelBuffer(PixelBuffer&& o) noexcept;
+    PixelBuffer& operator=(const PixelBuffer& o);
+    PixelBuffer& operator=(PixelBuffer&& o) noexcept;
+
+    uint64_t serial() const { return serial_; }
+    // Takes a new serial, for owners that rewrite the pixels wholesale in place.
+    void renew_serial();
+
+    size_t pixel_count() const { return static_cast<size_t>(width) * height; }
+    bool empty() const { return width == 0 || height == 0; }
+    // True when the byte count matches the size.
+    bool valid() const { return data.size() == pixel_count() * 4; }
+    uint8_t* pixel(uint32_t x, uint32_t y) { return data.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* pixel(uint32_t x, uint32_t y) const {
+        return data.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
+
+private:
+    uint64_t serial_;
+};
+
+uint64_t next_buffer_serial();
+
+using SharedPixels = Cow<PixelBuffer>;
+
+}  // namespace bw

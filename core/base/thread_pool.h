@@ -1,0 +1,17 @@
+// A small process-wide pool of worker threads for splitting one job into parallel pieces
+// (encoding the images of a save, flattening rows). Callers wait for their own pieces.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace bw {
+
+// Runs fn(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
+// are done. Pieces must not throw. With one core, or a count of 1, runs inline.
+void parallel_for(size_t count, const std::function<void(size_t)>& fn);
+
+// Number of threads that parallel_for may use, the caller included.
+size_t pool_concurrency();
+
+}  // namespace bw

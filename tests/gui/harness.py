@@ -1,0 +1,164 @@
+"""Starts Brushwright under a private Xvfb server from a temporary folder, so that its
+preferences and session files stay there, and drives it with xdotool."""
+
+import ctypes
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """Asks a window to close the way a window manager's close button does (WM_DELETE_WINDOW)."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(display_name.encode())
+    if not d:
+        raise RuntimeError("cannot open display " + display_name)
+    ev = _XEvent()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = int(window)
+    ev.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+    ev.xclient.data[1] = 0  # CurrentTime
+    x.XSendEvent(d, int(window), 0, 0, ctypes.byref(ev))
+    x.XFlush(d)
+    x.XCloseDisplay(d)
+
+
+class Display:
+    def __init__(self, width=1280, height=800, window_manager=False):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        num = b""
+        while not num.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            num += chunk
+        os.close(r)
+        self.name = ":" + num.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.wm = None
+        if window_manager:
+            self.wm = subprocess.Popen(["openbox"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+
+    def run(self, *args, check=True, timeout=30):
+        return subprocess.run(list(args), env=self.env, check=check, timeout=timeout,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+class App:
+    """The program copied into a temporary folder and started there."""
+
+    def __init__(self, display, args=(), env=None, folder=None, keep_folder=False):
+        self.display = display
+        self.folder = folder or tempfile.mkdtemp(prefix="bw-gui-")
+        self.keep_folder = keep_folder or folder is not None
+        exe = os.path.join(self.folder, "brushwright")
+        if not os.path.exists(exe):
+            shutil.copy2(os.environ["BW_EXE"], exe)
+        home = os.path.join(self.folder, "home")
+        os.makedirs(home, exist_ok=True)
+        self.env = dict(display.env, HOME=home, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                        XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        if env:
+            self.env.update(env)
+        self.log = open(os.path.join(self.folder, "app.log"), "w")
+        self.proc = subprocess.Popen([exe, *args], cwd=self.folder, env=self.env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = None
+
+    def wait_window(self, name="Brushwright", timeout=20):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"program exited with {self.proc.returncode}: {self.read_log()}")
+            r = self.display.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
+            ids = r.stdout.split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            time.sleep(0.2)
+        raise TimeoutError(f"no window named {name!r}: {self.read_log()}")
+
+    def title(self):
+        return self.display.run("xdotool", "getwindowname", self.window).stdout.strip()
+
+    def xprop(self, prop):
+        return self.display.run("xprop", "-id", self.window, prop).stdout.strip()
+
+    def screenshot(self, path=None):
+        path = path or os.path.join(self.folder, f"shot-{time.time():.3f}.png")
+        self.display.run("import", "-window", "root", path)
+        return path
+
+    def read_log(self):
+        self.log.flush()
+        with open(os.path.join(self.folder, "app.log")) as f:
+            return f.read()
+
+    def close(self, timeout=10):
+        if self.proc.poll() is None and self.window:
+            send_delete_window(self.display.name, self.window)
+            try:
+                self.proc.wait(timeout)
+            except subprocess.TimeoutExpired:
+                pass
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+        return self.proc.returncode
+
+    def cleanup(self):
+        if not self.keep_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def image_stats(path):
+    """Number of distinct colours and the mean brightness of a screenshot."""
+    out = subprocess.run(["identify", "-format", "%k %[fx:mean]", path],
+                         check=True, stdout=subprocess.PIPE, text=True).stdout.split()
+    return int(out[0]), float(out[1])
+
+
+def pixel(path, x, y):
+    """The (r, g, b) of one pixel of an image file."""
+    out = subprocess.run(["convert", path, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
+                         check=True, stdout=subprocess.PIPE).stdout
+    return tuple(out[:3])

@@ -42,6 +42,13 @@ inline uint8_t round_to_byte(F v) {
     return static_cast<uint8_t>(std::round(v));
 }
 
+// The value when it is finite, else `fallback` (for writing files whose readers refuse
+// non-finite numbers).
+template <class F>
+inline F finite_or(F v, F fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
 template <class F>
 constexpr F clamp01(F v) {
     return v < F(0) ? F(0) : (v > F(1) ? F(1) : v);

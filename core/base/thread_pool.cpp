@@ -97,4 +97,12 @@ void parallel_for(size_t count, const std::function<void(size_t)>& fn) {
     s->cv.wait(lock, [&] { return s->done.load() == count; });
 }
 
+void parallel_bands(size_t count, size_t min_band, const std::function<void(size_t, size_t)>& fn) {
+    if (count == 0) return;
+    const size_t wanted = pool_concurrency() * 4;
+    const size_t band = std::max<size_t>(std::max<size_t>(min_band, 1), (count + wanted - 1) / wanted);
+    const size_t bands = (count + band - 1) / band;
+    parallel_for(bands, [&](size_t i) { fn(i * band, std::min(count, (i + 1) * band)); });
+}
+
 }  // namespace bw

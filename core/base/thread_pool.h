@@ -11,6 +11,10 @@ namespace bw {
 // are done. Pieces must not throw. With one core, or a count of 1, runs inline.
 void parallel_for(size_t count, const std::function<void(size_t)>& fn);
 
+// Splits 0..count-1 into bands of at least `min_band` items (about four per thread) and runs
+// fn(begin, end) for each on the pool; returns when all are done.
+void parallel_bands(size_t count, size_t min_band, const std::function<void(size_t, size_t)>& fn);
+
 // Number of threads that parallel_for may use, the caller included.
 size_t pool_concurrency();
 

@@ -1,5 +1,6 @@
 // Turns one shape object (arrow, rectangle, circle, straight line, polygon) into pixels;
-// text boxes are handed to the text renderer. Nothing is cached.
+// text boxes are handed to the text renderer. Nothing is cached: each call builds its
+// paths, paints them into a picture covering the shape's bounds and returns it.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 
 namespace bw {
 
-// The object's picture within the page W × H, or nothing when it draws nothing there.
+// The object's picture within the page W × H (premultiplied, clipped to the page), or
+// nothing when it draws nothing there: degenerate geometry, an unknown tool, a shape wholly
+// outside the page or wider than 536,870,911 pixels. Safe on any thread for shapes.
 std::optional<RenderedObject> render_object(const ShapeObject& object, uint32_t page_w, uint32_t page_h);
 
 }  // namespace bw

@@ -1,0 +1,123 @@
+#include "core/render/flatten.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/test_layers.h"
+
+namespace bw {
+namespace {
+
+using testing::filled_layer;
+using testing::pixel_of;
+
+TEST(Flatten, RefusesCanvasWithoutPixels) {
+    EXPECT_FALSE(flatten_layers({}, 0, 10));
+    EXPECT_FALSE(flatten_layers({}, 10, 0));
+    EXPECT_FALSE(flatten_layers({}, 536870912u, 1));
+    const auto empty = flatten_layers({}, 3, 2);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->data, std::vector<uint8_t>(24, 0));
+}
+
+TEST(Flatten, ComposesVisibleLayersBottomToTop) {
+    std::vector<Layer> layers;
+    layers.push_back(filled_layer(1, 4, 4, {0, 0, 255, 255}));
+    layers.push_back(filled_layer(2, 2, 2, {255, 0, 0, 255}, 1, 1));
+    Layer hidden = filled_layer(3, 4, 4, {0, 255, 0, 255});
+    hidden.visible = false;
+    layers.push_back(hidden);
+    layers.push_back(filled_layer(4, 3, 3, {255, 255, 255, 255}, -2, -2));  // clipped, not shifted
+    Layer bad = filled_layer(5, 4, 4, {9, 9, 9, 255});
+    bad.pixels()->pixels.make_unique().data.resize(7);  // size and bytes disagree
+    layers.push_back(bad);
+
+    const auto flat = flatten_layers(layers, 4, 4);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(pixel_of(*flat, 0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixel_of(*flat, 1, 0), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel_of(*flat, 1, 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_of(*flat, 2, 2), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_of(*flat, 3, 3), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(Flatten, OpacityScalesAlphaAndKeepsColour) {
+    struct Case {
+        float opacity;
+        int alpha;
+    };
+    for (const Case c : {Case{0.5f, 100}, Case{0.0f, 0}, Case{NAN, 0}, Case{7.0f, 200}, Case{-1.0f, 0}}) {
+        SCOPED_TRACE(c.opacity);
+        std::vector<Layer> layers;
+        layers.push_back(filled_layer(1, 2, 2, {200, 100, 40, 200}));
+        layers[0].opacity = c.opacity;
+        const auto flat = flatten_layers(layers, 2, 2);
+        ASSERT_TRUE(flat);
+        const Rgba p = pixel_of(*flat, 0, 0);
+        EXPECT_NEAR(p[3], c.alpha, 1);
+        if (c.alpha) {
+            EXPECT_NEAR(p[0], 200, 2);
+            EXPECT_NEAR(p[1], 100, 2);
+            EXPECT_NEAR(p[2], 40, 2);
+        } else {
+            EXPECT_EQ(p, (Rgba{0, 0, 0, 0}));
+        }
+    }
+}
+
+TEST(Flatten, BlendsTranslucentLayersSourceOver) {
+    std::vector<Layer> layers;
+    layers.push_back(filled_layer(1, 1, 1, {0, 0, 255, 255}));
+    layers.push_back(filled_layer(2, 1, 1, {255, 0, 0, 128}));
+    const auto flat = flatten_layers(layers, 1, 1);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(pixel_of(*flat, 0, 0), (Rgba{128, 0, 127, 255}));
+}
+
+TEST(Flatten, ShapeLayersRenderAtTheirPosition) {
+    ShapeObject rect;
+    rect.tool = Tool::Rectangle;
+    rect.a = {10, 10};
+    rect.b = {30, 30};
+    rect.style.fill = FillKind::Solid;
+    rect.style.fill_color = {0, 255, 0, 255};
+    rect.style.width = 0;
+    const auto flat = flatten_layers({testing::shape_layer(1, rect)}, 40, 40);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(pixel_of(*flat, 20, 20), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_of(*flat, 5, 20), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(Flatten, UnpremultiplyRoundsAndClearsTransparent) {
+    PixelBuffer p(3, 1, {100, 50, 0, 128, 7, 7, 7, 0, 10, 20, 30, 255});
+    const PixelBuffer s = unpremultiply(std::move(p));
+    EXPECT_EQ(pixel_of(s, 0, 0), (Rgba{199, 100, 0, 128}));
+    EXPECT_EQ(pixel_of(s, 1, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(pixel_of(s, 2, 0), (Rgba{10, 20, 30, 255}));
+}
+
+TEST(Flatten, LayerCroppedToItsPixels) {
+    Layer l = filled_layer(1, 10, 10, {0, 0, 0, 0}, 5, 5);
+    PixelBuffer& px = l.pixels()->pixels.make_unique();
+    px.pixel(2, 3)[3] = 255;
+    px.pixel(4, 6)[3] = 255;
+    l.opacity = 0.2f;  // ignored: the layer is shown at full opacity
+    l.visible = false;
+    const auto crop = render_layer_cropped(l, 40, 40);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->x, 7);
+    EXPECT_EQ(crop->y, 8);
+    EXPECT_EQ(crop->pixels.width, 3u);
+    EXPECT_EQ(crop->pixels.height, 4u);
+    EXPECT_EQ(crop->pixels.pixel(0, 0)[3], 255);
+
+    const auto clear = render_layer_cropped(filled_layer(2, 4, 4, {0, 0, 0, 0}), 20, 10);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->pixels.width, 20u);
+    EXPECT_EQ(clear->pixels.height, 10u);
+    EXPECT_EQ(clear->x, 0);
+}
+
+}  // namespace
+}  // namespace bw

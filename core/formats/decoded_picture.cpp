@@ -1,0 +1,12 @@
+#include "core/formats/decoded_picture.h"
+
+namespace bw {
+
+Status check_picture_size(uint64_t w, uint64_t h) {
+    if (w >= 1 && h >= 1 && w <= kPictureMaxSide && h <= kPictureMaxSide && w * h <= kPictureMaxArea) return {};
+    // The text names the side limit also when only the area is too large.
+    return fail("imagem grande demais (" + std::to_string(w) + " × " + std::to_string(h) +
+                "); o limite é 16384 px por lado");
+}
+
+}  // namespace bw

@@ -85,6 +85,8 @@ struct MagickCase {
     const char* read_options = "";  // how ImageMagick is asked to read the result
 };
 
+void PrintTo(const MagickCase& c, std::ostream* os) { *os << c.name; }
+
 class DecodeLikeMagick : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(DecodeLikeMagick, SamePixels) {

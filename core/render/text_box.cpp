@@ -1,11 +1,339 @@
 #include "core/render/text_box.h"
 
-namespace bw {
+#include <cairo.h>
 
-std::optional<RenderedObject> render_text_box(const ShapeObject&, uint32_t, uint32_t) {
-    return std::nullopt;  // text rendering arrives with the font module
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/numeric.h"
+#include "core/render/glyph_raster.h"
+
+namespace bw {
+namespace {
+
+constexpr float kSlant = 0.2126f;              // imitated italic: shear per pixel of height
+constexpr int64_t kMaxImageWidth = 536'870'911;  // keeps a row's byte count within 31 bits
+
+// A premultiplied image being painted, with its page position.
+struct Canvas {
+    int64_t left = 0, top = 0;
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Cairo's image surfaces stop at 32767 pixels a side, so large boxes are filled in tiles.
+constexpr int32_t kCairoTile = 4096;
+
+// Fills the rounded rectangle (x, y, w, h) with corner radius r in `color` over a zeroed
+// premultiplied RGBA image, anti-aliased.
+void fill_text_background(std::vector<uint8_t>& rgba, int32_t iw, int32_t ih, float x, float y, float w, float h,
+                          float r, Rgba color) {
+    const size_t stride = static_cast<size_t>(iw) * 4;
+    const double left = x, top = y, right = static_cast<double>(x) + w, bottom = static_cast<double>(y) + h;
+    const double k = 0.5522847771644592 * r;
+    for (int32_t ty = 0; ty < ih; ty += kCairoTile) {
+        for (int32_t tx = 0; tx < iw; tx += kCairoTile) {
+            const int32_t tw = std::min(kCairoTile, iw - tx), th = std::min(kCairoTile, ih - ty);
+            cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                rgba.data() + static_cast<size_t>(ty) * stride + static_cast<size_t>(tx) * 4, CAIRO_FORMAT_ARGB32, tw,
+                th, static_cast<int>(stride));
+            cairo_t* cr = cairo_create(surface);
+            cairo_translate(cr, -tx, -ty);
+            cairo_move_to(cr, left + r, top);
+            cairo_line_to(cr, right - r, top);
+            cairo_curve_to(cr, right - r + k, top, right, top + r - k, right, top + r);
+            cairo_line_to(cr, right, bottom - r);
+            cairo_curve_to(cr, right, bottom - r + k, right - r + k, bottom, right - r, bottom);
+            cairo_line_to(cr, left + r, bottom);
+            cairo_curve_to(cr, left + r - k, bottom, left, bottom - r + k, left, bottom - r);
+            cairo_line_to(cr, left, top + r);
+            cairo_curve_to(cr, left, top + r - k, left + r - k, top, left + r, top);
+            cairo_close_path(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_set_source_rgba(cr, color[0] / 255.0, color[1] / 255.0, color[2] / 255.0, color[3] / 255.0);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        }
+    }
+    // Cairo keeps a pixel as one native-endian 0xAARRGGBB word: B, G, R, A in memory here.
+    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
 }
 
-std::pair<float, float> text_box_size(const ShapeObject&) { return {1.0f, 1.0f}; }
+// Whether the box (left, top, w, h), turned by `angle` degrees about its centre, reaches
+// into the page.
+bool turned_box_meets_page(double left, double top, double w, double h, float angle, uint32_t page_w,
+                           uint32_t page_h) {
+    const double rad = static_cast<double>(angle) * 0.017453292;
+    const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    const double hw = (c * w + s * h) / 2, hh = (s * w + c * h) / 2;
+    const double cx = left + w / 2, cy = top + h / 2;
+    return cx + hw > 0 && cx - hw < page_w && cy + hh > 0 && cy - hh < page_h;  // false for a NaN angle
+}
+
+PixelBuffer rotate_text_image(const PixelBuffer& img, float) { return img; }
+
+// Adds coverage `c` at the fractional column `u` of a coverage row, shared between the two
+// pixels it straddles and capped at 1.
+inline void add_coverage(float* row, int32_t width, int64_t v, float f, float c) {
+    if (v >= 0 && v < width && f < 1.0f) row[v] = std::min(row[v] + c * (1.0f - f), 1.0f);
+    if (v + 1 >= 0 && v + 1 < width && f > 0.0f) row[v + 1] = std::min(row[v + 1] + c * f, 1.0f);
+}
+
+// One glyph's coverage, rasterised only over the part that can reach the image.
+struct GlyphPiece {
+    CoverageRaster raster;
+    int64_t row0 = 0;  // image row of the raster's first row
+    float col0 = 0;    // text-space column of the raster's first column (before slant and offset)
+};
+
+struct TextPainter {
+    const TextBoxMeasure& m;
+    const Style& style;
+    float ox, oy;  // text origin in image pixels
+    int32_t iw, ih;
+
+    float ey() const { return oy + m.layout.block_height; }
+
+    // Rasterises a placed glyph over the window of its raster that may land in the image.
+    bool rasterize(const PlacedGlyph& g, float scale, float max_offset, GlyphPiece& out) const {
+        const GlyphOutline& outline = m.font.handle->outline(g.glyph_id);
+        if (outline.empty()) return false;
+        const float ix = std::trunc(g.pen_x), fx = g.pen_x - ix;
+        const float iy = std::trunc(g.baseline_y), fy = g.baseline_y - iy;
+        const float gl = std::floor(fx + outline.x_min * scale) + ix;
+        const float gt = std::floor(fy - outline.y_max * scale) + iy;
+        const float gr = std::ceil(fx + outline.x_max * scale) + ix;
+        const float gb = std::ceil(fy - outline.y_min * scale) + iy;
+        if (!(gr > gl && gb > gt)) return false;
+        const double rw = static_cast<double>(gr) - gl, rh = static_cast<double>(gb) - gt;
+        const int64_t row_base = sat_cast<int64_t>(std::floor(oy + gt));
+        // Visible rows of the raster.
+        const int64_t gy0 = std::clamp<int64_t>(-row_base, 0, sat_cast<int64_t>(rh));
+        const int64_t gy1 = std::clamp<int64_t>(ih - row_base, 0, sat_cast<int64_t>(rh));
+        if (gy1 <= gy0) return false;
+        // Visible columns, allowing for the slant across those rows and the bold offsets.
+        const float y_first = static_cast<float>(row_base + gy0), y_last = static_cast<float>(row_base + gy1 - 1);
+        const float shift_hi = ox + gl + m.slant * (ey() - y_first) + max_offset;
+        const float shift_lo = ox + gl + m.slant * (ey() - y_last);
+        const int64_t gx0 = std::clamp<int64_t>(sat_cast<int64_t>(std::floor(-1.0f - shift_hi)), 0, sat_cast<int64_t>(rw));
+        const int64_t gx1 = std::clamp<int64_t>(sat_cast<int64_t>(std::ceil(iw - shift_lo)) + 1, 0, sat_cast<int64_t>(rw));
+        if (gx1 <= gx0) return false;
+        rasterize_outline(outline, scale, static_cast<double>(g.pen_x) - gl - static_cast<double>(gx0),
+                          static_cast<double>(g.baseline_y) - gt - static_cast<double>(gy0),
+                          static_cast<int32_t>(gx1 - gx0), static_cast<int32_t>(gy1 - gy0), out.raster);
+        out.row0 = row_base + gy0;
+        out.col0 = gl + static_cast<float>(gx0);
+        return true;
+    }
+
+    // Adds a glyph's coverage into `cov` for one pass, shifted right by `offset` pixels.
+    void accumulate(const GlyphPiece& piece, float offset, std::vector<float>& cov) const {
+        const CoverageRaster& r = piece.raster;
+        for (int32_t gy = 0; gy < r.height; ++gy) {
+            const int64_t y = piece.row0 + gy;
+            float* row = cov.data() + static_cast<size_t>(y) * static_cast<size_t>(iw);
+            // Rows keep whole pixels; the slant and offsets move columns by fractions.
+            const float u0 = ox + piece.col0 + m.slant * (ey() - static_cast<float>(y)) + offset;
+            const float v0 = std::floor(u0);
+            const float f = u0 - v0;
+            const int64_t v = sat_cast<int64_t>(v0);
+            const uint8_t* src = r.coverage.data() + static_cast<size_t>(gy) * static_cast<size_t>(r.width);
+            for (int32_t gx = 0; gx < r.width; ++gx)
+                if (src[gx]) add_coverage(row, iw, v + gx, f, static_cast<float>(src[gx]) * (1.0f / 255.0f));
+        }
+    }
+
+    void underline(std::vector<float>& cov) const {
+        const float s = m.size;
+        const float t = std::fmax(0.06f * s, 1.0f);
+        for (const LineRecord& line : m.layout.lines) {
+            const float top = oy + line.baseline_y + 0.1f * s;
+            const float left = ox + line.start_x;
+            const float right = left + line.line_width + m.bold_width;
+            const int64_t y0 = std::max<int64_t>(sat_cast<int64_t>(std::floor(top)), 0);
+            const int64_t y1 = std::min<int64_t>(sat_cast<int64_t>(std::ceil(top + t)), ih);
+            for (int64_t y = y0; y < y1; ++y) {
+                const float fy = static_cast<float>(y);
+                const float cy = clamp01(std::min(fy + 1.0f, top + t) - std::max(top, fy));
+                float* row = cov.data() + static_cast<size_t>(y) * static_cast<size_t>(iw);
+                // Only the columns that reach the image; q keeps its fraction all along.
+                const float v0 = std::floor(left);
+                const float f = left - v0;
+                const int64_t first = sat_cast<int64_t>(v0);
+                const int64_t n = sat_cast<int64_t>(std::ceil(right - left));
+                const int64_t k0 = std::max<int64_t>(0, -1 - first);
+                const int64_t k1 = std::min<int64_t>(n, iw - first);
+                for (int64_t k = k0; k < k1; ++k) {
+                    if (left + static_cast<float>(k) >= right) break;
+                    add_coverage(row, iw, first + k, f, cy);
+                }
+            }
+        }
+    }
+
+    // The total coverage of the text: imitated bold is three passes merged with max, so a
+    // translucent colour is never applied twice where the passes overlap.
+    std::vector<float> coverage() const {
+        const size_t n = static_cast<size_t>(iw) * static_cast<size_t>(ih);
+        std::vector<float> total(n, 0.0f);
+        const float scale = text_scale(*m.font.handle, m.size).scale;
+        const bool bold = m.font.synthetic_bold;
+        const float max_offset = bold ? m.bold_width : 0.0f;
+        if (!bold) {
+            // One pass: its coverage is the total.
+            GlyphPiece piece;
+            for (const PlacedGlyph& g : m.layout.glyphs)
+                if (rasterize(g, scale, max_offset, piece)) accumulate(piece, 0.0f, total);
+        } else {
+            std::vector<GlyphPiece> pieces;
+            pieces.reserve(m.layout.glyphs.size());
+            for (const PlacedGlyph& g : m.layout.glyphs) {
+                GlyphPiece piece;
+                if (rasterize(g, scale, max_offset, piece)) pieces.push_back(std::move(piece));
+            }
+            std::vector<float> pass(n);
+            for (const float offset : {0.0f, 0.5f, 1.0f}) {
+                std::fill(pass.begin(), pass.end(), 0.0f);
+                for (const GlyphPiece& p : pieces) accumulate(p, m.bold_width * offset, pass);
+                for (size_t i = 0; i < n; ++i) total[i] = std::max(total[i], pass[i]);
+            }
+        }
+        if (style.underline) underline(total);
+        return total;
+    }
+};
+
+// Source-over of the text colour with the coverage, in premultiplied form.
+void composite(const std::vector<float>& cov, Rgba color, std::vector<uint8_t>& rgba) {
+    const float a = static_cast<float>(color[3]) / 255.0f;
+    for (size_t i = 0; i < cov.size(); ++i) {
+        if (!(cov[i] > 0.0f)) continue;
+        const float ca = cov[i] * a;
+        uint8_t* px = rgba.data() + i * 4;
+        for (int c = 0; c < 3; ++c)
+            px[c] = round_to_byte(static_cast<float>(px[c]) * (1.0f - ca) + ca * static_cast<float>(color[c]));
+        px[3] = round_to_byte(static_cast<float>(px[3]) * (1.0f - ca) + ca * 255.0f);
+    }
+}
+
+// Paints the background and the text of a box whose top-left corner lies at (bx, by) in
+// page pixels into `canvas`.
+void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float by, Canvas& canvas) {
+    const Style& st = box.style;
+    const float x = bx - static_cast<float>(canvas.left), y = by - static_cast<float>(canvas.top);
+    if (st.fill == FillKind::Solid) {
+        float r = st.bg_radius < 0 ? m.margin : st.bg_radius;
+        r = std::fmin(r, std::fmin(m.height / 2, m.width / 2));
+        fill_text_background(canvas.rgba, canvas.width, canvas.height, x, y, m.width, m.height, r,
+                             st.fill_color);
+    }
+    const TextPainter painter{m, st, x + m.margin, y + m.margin, canvas.width, canvas.height};
+    composite(painter.coverage(), st.stroke, canvas.rgba);
+}
+
+RenderedObject to_rendered(Canvas&& c) {
+    RenderedObject out;
+    out.rgba = std::move(c.rgba);
+    out.image_width = static_cast<uint32_t>(c.width);
+    out.image_height = static_cast<uint32_t>(c.height);
+    out.left = static_cast<int32_t>(c.left);
+    out.top = static_cast<int32_t>(c.top);
+    return out;
+}
+
+// The part of `img` (at page position left, top) that lies on the page, or nothing.
+std::optional<RenderedObject> clip_to_page(const PixelBuffer& img, int64_t left, int64_t top, uint32_t page_w,
+                                           uint32_t page_h) {
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    const int64_t x1 = std::min<int64_t>(left + img.width, page_w), y1 = std::min<int64_t>(top + img.height, page_h);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    RenderedObject out;
+    out.image_width = static_cast<uint32_t>(x1 - x0);
+    out.image_height = static_cast<uint32_t>(y1 - y0);
+    out.left = static_cast<int32_t>(x0);
+    out.top = static_cast<int32_t>(y0);
+    out.rgba.resize(static_cast<size_t>(out.image_width) * out.image_height * 4);
+    const size_t row_bytes = static_cast<size_t>(out.image_width) * 4;
+    for (int64_t y = y0; y < y1; ++y)
+        std::copy_n(img.pixel(static_cast<uint32_t>(x0 - left), static_cast<uint32_t>(y - top)), row_bytes,
+                    out.rgba.data() + static_cast<size_t>(y - y0) * row_bytes);
+    return out;
+}
+
+}  // namespace
+
+TextBoxMeasure measure_text_box(const ShapeObject& box) {
+    const Style& st = box.style;
+    TextBoxMeasure m;
+    m.font = text_font(st.font, st.bold, st.italic);
+    // A size that is not a number is drawn at the smallest size.
+    m.size = st.font_size >= kMinTextSize ? std::min(st.font_size, kMaxTextSize) : kMinTextSize;
+    m.margin = std::fmax(st.font_size * 0.25f, 3.0f);
+    m.bold_width = m.font.synthetic_bold ? std::fmax(m.size * 0.045f, 0.6f) : 0.0f;
+    m.slant = m.font.synthetic_italic ? kSlant : 0.0f;
+    m.layout = layout_text(*m.font.handle, m.size, box.text, st.align);
+    const TextLayout& l = m.layout;
+    m.width = std::fmax(1.0f, std::ceil(l.block_width + std::ceil(m.slant * l.block_height) + std::ceil(m.bold_width) +
+                                        2 * m.margin));
+    m.height = std::fmax(1.0f, std::ceil(l.block_height + 2 * m.margin));
+    return m;
+}
+
+std::pair<float, float> text_box_size(const ShapeObject& box) {
+    const TextBoxMeasure m = measure_text_box(box);
+    return {m.width, m.height};
+}
+
+std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t page_w, uint32_t page_h) {
+    const TextBoxMeasure m = measure_text_box(box);
+    const float bx = std::round(box.a.x), by = std::round(box.a.y);
+    if (!std::isfinite(bx) || !std::isfinite(by) || !std::isfinite(bx + m.width) || !std::isfinite(by + m.height))
+        return std::nullopt;
+
+    if (box.angle == 0.0f) {
+        Canvas c;
+        c.left = std::max<int32_t>(sat_cast<int32_t>(bx), 0);
+        c.top = std::max<int32_t>(sat_cast<int32_t>(by), 0);
+        const int64_t x1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(bx + m.width)), page_w);
+        const int64_t y1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(by + m.height)), page_h);
+        if (x1 <= c.left || y1 <= c.top) return std::nullopt;
+        const int64_t w = x1 - c.left, h = y1 - c.top;
+        if (static_cast<uint64_t>(w * h) > kMaxTextImagePixels || w > kMaxImageWidth) return std::nullopt;
+        c.width = static_cast<int32_t>(w), c.height = static_cast<int32_t>(h);
+        c.rgba.assign(static_cast<size_t>(w * h) * 4, 0);
+        paint_box(box, m, bx, by, c);
+        return to_rendered(std::move(c));
+    }
+
+    // A turned box is drawn whole and turned about its own centre before the page cuts it,
+    // so that it does not shift while it crosses the page edge and keeps the parts that turn
+    // into the page; the caret rotates about the same centre.
+    const int64_t w = sat_cast<int64_t>(m.width), h = sat_cast<int64_t>(m.height);
+    if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxTextImagePixels || w > kMaxImageWidth)
+        return std::nullopt;
+    Canvas c;
+    c.left = sat_cast<int32_t>(bx), c.top = sat_cast<int32_t>(by);
+    c.width = static_cast<int32_t>(w), c.height = static_cast<int32_t>(h);
+    if (!turned_box_meets_page(static_cast<double>(c.left), static_cast<double>(c.top), static_cast<double>(w),
+                               static_cast<double>(h), box.angle, page_w, page_h))
+        return std::nullopt;
+    c.rgba.assign(static_cast<size_t>(w * h) * 4, 0);
+    paint_box(box, m, bx, by, c);
+
+    PixelBuffer straight(static_cast<uint32_t>(w), static_cast<uint32_t>(h), std::move(c.rgba));
+    unpremultiply_rgba(straight.data.data(), straight.pixel_count());
+    PixelBuffer turned = rotate_text_image(straight, box.angle);
+    if (turned.empty() || turned.width > kMaxImageWidth) return std::nullopt;
+    uint8_t* px = turned.data.data();
+    for (size_t i = 0; i < turned.pixel_count(); ++i, px += 4) {
+        if (px[3] == 255) continue;
+        for (int k = 0; k < 3; ++k) px[k] = premultiply_exact(px[k], px[3]);
+    }
+    // Integer division truncates toward zero, as for every other centred image.
+    const int64_t left = c.left + (w - static_cast<int64_t>(turned.width)) / 2;
+    const int64_t top = c.top + (h - static_cast<int64_t>(turned.height)) / 2;
+    return clip_to_page(turned, left, top, page_w, page_h);
+}
 
 }  // namespace bw

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/base/numeric.h"
+#include "core/base/thread_pool.h"
 #include "core/render/glyph_raster.h"
 
 namespace bw {
@@ -21,43 +23,48 @@ struct Canvas {
     std::vector<uint8_t> rgba;
 };
 
-// Cairo's image surfaces stop at 32767 pixels a side, so large boxes are filled in tiles.
+// Cairo's image surfaces stop at 32767 pixels a side, so wide boxes are filled in tiles.
 constexpr int32_t kCairoTile = 4096;
 
-// Fills the rounded rectangle (x, y, w, h) with corner radius r in `color` over a zeroed
-// premultiplied RGBA image, anti-aliased.
-void fill_text_background(std::vector<uint8_t>& rgba, int32_t iw, int32_t ih, float x, float y, float w, float h,
-                          float r, Rgba color) {
+// The background: a rounded rectangle (x, y, w, h) with corner radius r, filled with one
+// colour, anti-aliased.
+struct Background {
+    float x, y, w, h, r;
+    Rgba color;
+};
+
+// Fills the background into rows y0..y1 of a zeroed premultiplied RGBA image `iw` wide.
+void fill_background(const Background& bg, uint8_t* rgba, int32_t iw, int64_t y0, int64_t y1) {
     const size_t stride = static_cast<size_t>(iw) * 4;
-    const double left = x, top = y, right = static_cast<double>(x) + w, bottom = static_cast<double>(y) + h;
-    const double k = 0.5522847771644592 * r;
-    for (int32_t ty = 0; ty < ih; ty += kCairoTile) {
-        for (int32_t tx = 0; tx < iw; tx += kCairoTile) {
-            const int32_t tw = std::min(kCairoTile, iw - tx), th = std::min(kCairoTile, ih - ty);
-            cairo_surface_t* surface = cairo_image_surface_create_for_data(
-                rgba.data() + static_cast<size_t>(ty) * stride + static_cast<size_t>(tx) * 4, CAIRO_FORMAT_ARGB32, tw,
-                th, static_cast<int>(stride));
-            cairo_t* cr = cairo_create(surface);
-            cairo_translate(cr, -tx, -ty);
-            cairo_move_to(cr, left + r, top);
-            cairo_line_to(cr, right - r, top);
-            cairo_curve_to(cr, right - r + k, top, right, top + r - k, right, top + r);
-            cairo_line_to(cr, right, bottom - r);
-            cairo_curve_to(cr, right, bottom - r + k, right - r + k, bottom, right - r, bottom);
-            cairo_line_to(cr, left + r, bottom);
-            cairo_curve_to(cr, left + r - k, bottom, left, bottom - r + k, left, bottom - r);
-            cairo_line_to(cr, left, top + r);
-            cairo_curve_to(cr, left, top + r - k, left + r - k, top, left + r, top);
-            cairo_close_path(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_set_source_rgba(cr, color[0] / 255.0, color[1] / 255.0, color[2] / 255.0, color[3] / 255.0);
-            cairo_fill(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-        }
+    const double left = bg.x, top = bg.y, right = static_cast<double>(bg.x) + bg.w;
+    const double bottom = static_cast<double>(bg.y) + bg.h, r = bg.r, k = 0.5522847771644592 * r;
+    for (int32_t tx = 0; tx < iw; tx += kCairoTile) {
+        const int32_t tw = std::min(kCairoTile, iw - tx);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            rgba + static_cast<size_t>(y0) * stride + static_cast<size_t>(tx) * 4, CAIRO_FORMAT_ARGB32, tw,
+            static_cast<int>(y1 - y0), static_cast<int>(stride));
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, -tx, -static_cast<double>(y0));
+        cairo_move_to(cr, left + r, top);
+        cairo_line_to(cr, right - r, top);
+        cairo_curve_to(cr, right - r + k, top, right, top + r - k, right, top + r);
+        cairo_line_to(cr, right, bottom - r);
+        cairo_curve_to(cr, right, bottom - r + k, right - r + k, bottom, right - r, bottom);
+        cairo_line_to(cr, left + r, bottom);
+        cairo_curve_to(cr, left + r - k, bottom, left, bottom - r + k, left, bottom - r);
+        cairo_line_to(cr, left, top + r);
+        cairo_curve_to(cr, left, top + r - k, left + r - k, top, left + r, top);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgba(cr, bg.color[0] / 255.0, bg.color[1] / 255.0, bg.color[2] / 255.0,
+                              bg.color[3] / 255.0);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
     }
     // Cairo keeps a pixel as one native-endian 0xAARRGGBB word: B, G, R, A in memory here.
-    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    uint8_t* end = rgba + static_cast<size_t>(y1) * stride;
+    for (uint8_t* p = rgba + static_cast<size_t>(y0) * stride; p < end; p += 4) std::swap(p[0], p[2]);
 }
 
 // Whether the box (left, top, w, h), turned by `angle` degrees about its centre, reaches
@@ -73,11 +80,18 @@ bool turned_box_meets_page(double left, double top, double w, double h, float an
 
 PixelBuffer rotate_text_image(const PixelBuffer& img, float) { return img; }
 
-// Adds coverage `c` at the fractional column `u` of a coverage row, shared between the two
-// pixels it straddles and capped at 1.
+// Adds coverage `c` at the fractional column v + f of a coverage row, shared between the
+// two pixels it straddles and capped at 1.
 inline void add_coverage(float* row, int32_t width, int64_t v, float f, float c) {
     if (v >= 0 && v < width && f < 1.0f) row[v] = std::min(row[v] + c * (1.0f - f), 1.0f);
     if (v + 1 >= 0 && v + 1 < width && f > 0.0f) row[v + 1] = std::min(row[v + 1] + c * f, 1.0f);
+}
+
+// round_to_byte for values known to be at least 0, without a library call per channel.
+inline uint8_t round_nonnegative_to_byte(float v) {
+    if (!(v < 255.0f)) return 255;
+    const int t = static_cast<int>(v);
+    return static_cast<uint8_t>(v - static_cast<float>(t) >= 0.5f ? t + 1 : t);
 }
 
 // One glyph's coverage, rasterised only over the part that can reach the image.
@@ -85,6 +99,12 @@ struct GlyphPiece {
     CoverageRaster raster;
     int64_t row0 = 0;  // image row of the raster's first row
     float col0 = 0;    // text-space column of the raster's first column (before slant and offset)
+};
+
+// Image rows handled by one task: glyph coverage, underline and compositing of a band
+// touch only its own rows, so bands run in parallel and give the same pixels as one pass.
+struct Band {
+    int64_t y0, y1;
 };
 
 struct TextPainter {
@@ -127,12 +147,15 @@ struct TextPainter {
         return true;
     }
 
-    // Adds a glyph's coverage into `cov` for one pass, shifted right by `offset` pixels.
-    void accumulate(const GlyphPiece& piece, float offset, std::vector<float>& cov) const {
+    // Adds the rows of a glyph that fall in `band` into `cov` (the band's rows) for one pass,
+    // shifted right by `offset` pixels.
+    void accumulate(const GlyphPiece& piece, float offset, Band band, float* cov) const {
         const CoverageRaster& r = piece.raster;
-        for (int32_t gy = 0; gy < r.height; ++gy) {
+        const int64_t gy0 = std::max<int64_t>(band.y0 - piece.row0, 0);
+        const int64_t gy1 = std::min<int64_t>(band.y1 - piece.row0, r.height);
+        for (int64_t gy = gy0; gy < gy1; ++gy) {
             const int64_t y = piece.row0 + gy;
-            float* row = cov.data() + static_cast<size_t>(y) * static_cast<size_t>(iw);
+            float* row = cov + static_cast<size_t>(y - band.y0) * static_cast<size_t>(iw);
             // Rows keep whole pixels; the slant and offsets move columns by fractions.
             const float u0 = ox + piece.col0 + m.slant * (ey() - static_cast<float>(y)) + offset;
             const float v0 = std::floor(u0);
@@ -144,20 +167,20 @@ struct TextPainter {
         }
     }
 
-    void underline(std::vector<float>& cov) const {
+    void underline(Band band, float* cov) const {
         const float s = m.size;
         const float t = std::fmax(0.06f * s, 1.0f);
         for (const LineRecord& line : m.layout.lines) {
             const float top = oy + line.baseline_y + 0.1f * s;
             const float left = ox + line.start_x;
             const float right = left + line.line_width + m.bold_width;
-            const int64_t y0 = std::max<int64_t>(sat_cast<int64_t>(std::floor(top)), 0);
-            const int64_t y1 = std::min<int64_t>(sat_cast<int64_t>(std::ceil(top + t)), ih);
+            const int64_t y0 = std::max<int64_t>(sat_cast<int64_t>(std::floor(top)), band.y0);
+            const int64_t y1 = std::min<int64_t>(sat_cast<int64_t>(std::ceil(top + t)), band.y1);
             for (int64_t y = y0; y < y1; ++y) {
                 const float fy = static_cast<float>(y);
                 const float cy = clamp01(std::min(fy + 1.0f, top + t) - std::max(top, fy));
-                float* row = cov.data() + static_cast<size_t>(y) * static_cast<size_t>(iw);
-                // Only the columns that reach the image; q keeps its fraction all along.
+                float* row = cov + static_cast<size_t>(y - band.y0) * static_cast<size_t>(iw);
+                // Only the columns that reach the image; every step keeps the fraction of `left`.
                 const float v0 = std::floor(left);
                 const float f = left - v0;
                 const int64_t first = sat_cast<int64_t>(v0);
@@ -172,64 +195,84 @@ struct TextPainter {
         }
     }
 
-    // The total coverage of the text: imitated bold is three passes merged with max, so a
-    // translucent colour is never applied twice where the passes overlap.
-    std::vector<float> coverage() const {
-        const size_t n = static_cast<size_t>(iw) * static_cast<size_t>(ih);
-        std::vector<float> total(n, 0.0f);
+    // Source-over of the text colour with the coverage, in premultiplied form.
+    void composite(Band band, const float* cov, uint8_t* rgba) const {
+        const Rgba color = style.stroke;
+        const float a = static_cast<float>(color[3]) / 255.0f;
+        const size_t n = static_cast<size_t>(band.y1 - band.y0) * static_cast<size_t>(iw);
+        uint8_t* base = rgba + static_cast<size_t>(band.y0) * static_cast<size_t>(iw) * 4;
+        for (size_t i = 0; i < n; ++i) {
+            if (!(cov[i] > 0.0f)) continue;
+            const float ca = cov[i] * a;
+            uint8_t* px = base + i * 4;
+            for (int c = 0; c < 3; ++c)
+                px[c] = round_nonnegative_to_byte(static_cast<float>(px[c]) * (1.0f - ca) +
+                                                  ca * static_cast<float>(color[c]));
+            px[3] = round_nonnegative_to_byte(static_cast<float>(px[3]) * (1.0f - ca) + ca * 255.0f);
+        }
+    }
+
+    // Paints the background and the text into `rgba`. Imitated bold is three passes merged
+    // with max, so that a translucent colour is never applied twice where passes overlap.
+    void paint(const std::optional<Background>& background, uint8_t* rgba) const {
         const float scale = text_scale(*m.font.handle, m.size).scale;
         const bool bold = m.font.synthetic_bold;
         const float max_offset = bold ? m.bold_width : 0.0f;
-        if (!bold) {
-            // One pass: its coverage is the total.
-            GlyphPiece piece;
-            for (const PlacedGlyph& g : m.layout.glyphs)
-                if (rasterize(g, scale, max_offset, piece)) accumulate(piece, 0.0f, total);
-        } else {
-            std::vector<GlyphPiece> pieces;
-            pieces.reserve(m.layout.glyphs.size());
-            for (const PlacedGlyph& g : m.layout.glyphs) {
-                GlyphPiece piece;
-                if (rasterize(g, scale, max_offset, piece)) pieces.push_back(std::move(piece));
+        const auto& glyphs = m.layout.glyphs;
+
+        std::vector<GlyphPiece> pieces(glyphs.size());
+        constexpr size_t kGlyphChunk = 64;
+        parallel_for((glyphs.size() + kGlyphChunk - 1) / kGlyphChunk, [&](size_t chunk) {
+            const size_t end = std::min(glyphs.size(), (chunk + 1) * kGlyphChunk);
+            for (size_t i = chunk * kGlyphChunk; i < end; ++i)
+                if (!rasterize(glyphs[i], scale, max_offset, pieces[i])) pieces[i] = {};
+        });
+        std::erase_if(pieces, [](const GlyphPiece& p) { return p.raster.coverage.empty(); });
+
+        // Pieces in text order: within a band every pixel sees the glyphs in the same order
+        // as in one pass over the whole image, so the capped sums come out the same.
+        constexpr int64_t kBandRows = 32;
+        const size_t bands = static_cast<size_t>((ih + kBandRows - 1) / kBandRows);
+        parallel_for(bands, [&](size_t b) {
+            const Band band{static_cast<int64_t>(b) * kBandRows,
+                            std::min<int64_t>(static_cast<int64_t>(b + 1) * kBandRows, ih)};
+            if (background) fill_background(*background, rgba, iw, band.y0, band.y1);
+            const size_t n = static_cast<size_t>(band.y1 - band.y0) * static_cast<size_t>(iw);
+            std::vector<float> total(n, 0.0f), pass(bold ? n : 0);
+            const auto in_band = [&](const GlyphPiece& p) {
+                return p.row0 < band.y1 && p.row0 + p.raster.height > band.y0;
+            };
+            if (!bold) {
+                // One pass: its coverage is the total.
+                for (const GlyphPiece& p : pieces)
+                    if (in_band(p)) accumulate(p, 0.0f, band, total.data());
+            } else {
+                for (const float offset : {0.0f, 0.5f, 1.0f}) {
+                    std::fill(pass.begin(), pass.end(), 0.0f);
+                    for (const GlyphPiece& p : pieces)
+                        if (in_band(p)) accumulate(p, m.bold_width * offset, band, pass.data());
+                    for (size_t i = 0; i < n; ++i) total[i] = std::max(total[i], pass[i]);
+                }
             }
-            std::vector<float> pass(n);
-            for (const float offset : {0.0f, 0.5f, 1.0f}) {
-                std::fill(pass.begin(), pass.end(), 0.0f);
-                for (const GlyphPiece& p : pieces) accumulate(p, m.bold_width * offset, pass);
-                for (size_t i = 0; i < n; ++i) total[i] = std::max(total[i], pass[i]);
-            }
-        }
-        if (style.underline) underline(total);
-        return total;
+            if (style.underline) underline(band, total.data());
+            composite(band, total.data(), rgba);
+        });
     }
 };
-
-// Source-over of the text colour with the coverage, in premultiplied form.
-void composite(const std::vector<float>& cov, Rgba color, std::vector<uint8_t>& rgba) {
-    const float a = static_cast<float>(color[3]) / 255.0f;
-    for (size_t i = 0; i < cov.size(); ++i) {
-        if (!(cov[i] > 0.0f)) continue;
-        const float ca = cov[i] * a;
-        uint8_t* px = rgba.data() + i * 4;
-        for (int c = 0; c < 3; ++c)
-            px[c] = round_to_byte(static_cast<float>(px[c]) * (1.0f - ca) + ca * static_cast<float>(color[c]));
-        px[3] = round_to_byte(static_cast<float>(px[3]) * (1.0f - ca) + ca * 255.0f);
-    }
-}
 
 // Paints the background and the text of a box whose top-left corner lies at (bx, by) in
 // page pixels into `canvas`.
 void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float by, Canvas& canvas) {
     const Style& st = box.style;
     const float x = bx - static_cast<float>(canvas.left), y = by - static_cast<float>(canvas.top);
+    std::optional<Background> background;
     if (st.fill == FillKind::Solid) {
-        float r = st.bg_radius < 0 ? m.margin : st.bg_radius;
-        r = std::fmin(r, std::fmin(m.height / 2, m.width / 2));
-        fill_text_background(canvas.rgba, canvas.width, canvas.height, x, y, m.width, m.height, r,
-                             st.fill_color);
+        const float r = st.bg_radius < 0 ? m.margin : st.bg_radius;
+        background = Background{x, y, m.width, m.height, std::fmin(r, std::fmin(m.height / 2, m.width / 2)),
+                                st.fill_color};
     }
     const TextPainter painter{m, st, x + m.margin, y + m.margin, canvas.width, canvas.height};
-    composite(painter.coverage(), st.stroke, canvas.rgba);
+    painter.paint(background, canvas.rgba.data());
 }
 
 RenderedObject to_rendered(Canvas&& c) {
@@ -325,15 +368,17 @@ std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t p
     unpremultiply_rgba(straight.data.data(), straight.pixel_count());
     PixelBuffer turned = rotate_text_image(straight, box.angle);
     if (turned.empty() || turned.width > kMaxImageWidth) return std::nullopt;
-    uint8_t* px = turned.data.data();
-    for (size_t i = 0; i < turned.pixel_count(); ++i, px += 4) {
-        if (px[3] == 255) continue;
-        for (int k = 0; k < 3; ++k) px[k] = premultiply_exact(px[k], px[3]);
-    }
     // Integer division truncates toward zero, as for every other centred image.
     const int64_t left = c.left + (w - static_cast<int64_t>(turned.width)) / 2;
     const int64_t top = c.top + (h - static_cast<int64_t>(turned.height)) / 2;
-    return clip_to_page(turned, left, top, page_w, page_h);
+    auto out = clip_to_page(turned, left, top, page_w, page_h);
+    if (!out) return std::nullopt;
+    uint8_t* px = out->rgba.data();
+    for (size_t i = 0; i < out->rgba.size(); i += 4, px += 4) {
+        if (px[3] == 255) continue;
+        for (int k = 0; k < 3; ++k) px[k] = premultiply_exact(px[k], px[3]);
+    }
+    return out;
 }
 
 }  // namespace bw

@@ -1,0 +1,179 @@
+#include "core/render/text_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/render/fallback_font.h"
+#include "core/render/shape_render.h"
+#include "render/font_fixtures.h"
+
+namespace bw {
+namespace {
+
+ShapeObject text_box(std::string text, float size, PointF at = {0, 0}) {
+    ShapeObject b;
+    b.tool = Tool::Text;
+    b.a = at;
+    b.text = std::move(text);
+    b.style.font_size = size;
+    b.style.stroke = {0, 0, 0, 255};
+    return b;
+}
+
+float line_advance(float s) { return s + 28 * s / 1121; }
+float fallback_width(std::string_view text, float s) {
+    return layout_text(*fallback_font(), s, text, TextAlign::Left).block_width;
+}
+
+// Page-space bounds of the pixels whose alpha exceeds `min_alpha`: x0, y0, x1, y1 (exclusive).
+struct Bounds {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+};
+Bounds ink(const RenderedObject& r, int min_alpha = 0, int row_from = 0, int row_to = INT32_MAX) {
+    Bounds b;
+    for (int y = std::max(row_from, 0); y < std::min<int>(row_to, r.image_height); ++y)
+        for (int x = 0; x < static_cast<int>(r.image_width); ++x)
+            if (r.rgba[(static_cast<size_t>(y) * r.image_width + x) * 4 + 3] > min_alpha) {
+                b.x0 = std::min(b.x0, x + r.left), b.x1 = std::max(b.x1, x + r.left + 1);
+                b.y0 = std::min(b.y0, y + r.top), b.y1 = std::max(b.y1, y + r.top + 1);
+            }
+    return b;
+}
+const uint8_t* px(const RenderedObject& r, int page_x, int page_y) {
+    return r.rgba.data() + (static_cast<size_t>(page_y - r.top) * r.image_width + (page_x - r.left)) * 4;
+}
+
+TEST(TextBoxSize, FollowsTheLayoutTheMarginAndImitatedStyles) {
+    use_fixture_fonts();
+    struct Case {
+        const char* name;
+        ShapeObject box;
+        float width, height;
+    };
+    ShapeObject bold = text_box("Hi", 40);
+    bold.style.bold = true;
+    ShapeObject italic = text_box("Hi\nthere", 40);
+    italic.style.italic = true;
+    ShapeObject sans = text_box("Hi", 40);
+    sans.style.font = "Fixture Sans";
+    ShapeObject sans_bold = sans;
+    sans_bold.style.bold = true;
+    const float b40 = fallback_width("Hi", 40);
+    const Case cases[] = {
+        {"empty", text_box("", 20), 10, std::ceil(line_advance(20) + 10)},
+        {"trailing line feed", text_box("\n", 20), 10, std::ceil(2 * line_advance(20) + 10)},
+        {"size 2 is drawn at 6 with a margin of 3", text_box("ab", 2), std::ceil(fallback_width("ab", 6) + 6),
+         std::ceil(line_advance(6) + 6)},
+        {"size 9000 is drawn at 5000 with a margin of 2250", text_box("a", 9000),
+         std::ceil(fallback_width("a", 5000) + 4500), std::ceil(line_advance(5000) + 4500)},
+        {"imitated bold widens", bold, std::ceil(b40 + std::ceil(40 * 0.045f) + 20), std::ceil(line_advance(40) + 20)},
+        {"imitated italic leans", italic,
+         std::ceil(fallback_width("there", 40) + std::ceil(0.2126f * 2 * line_advance(40)) + 20),
+         std::ceil(2 * line_advance(40) + 20)},
+        {"a real bold face adds nothing", sans_bold, text_box_size(sans).first, text_box_size(sans).second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [w, h] = text_box_size(c.box);
+        EXPECT_FLOAT_EQ(w, c.width);
+        EXPECT_FLOAT_EQ(h, c.height);
+    }
+}
+
+TEST(TextBoxRender, SitsAtTheRoundedCornerAndIsCutByThePage) {
+    ShapeObject b = text_box("l", 40, {-20.4f, 5.5f});
+    b.style.fill = FillKind::Solid;
+    b.style.fill_color = {10, 20, 30, 255};
+    const auto [w, h] = text_box_size(b);
+    const auto r = render_object(b, 500, 500);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->left, 0);
+    EXPECT_EQ(r->top, 6);
+    EXPECT_EQ(r->image_width, static_cast<uint32_t>(w) - 20);
+    EXPECT_EQ(r->image_height, static_cast<uint32_t>(h));
+
+    // The glyph lands where its outline says: pen at the margin, baseline at scale × ascent.
+    b.a = {100, 50};
+    b.style.fill = FillKind::None;
+    const auto lone = render_text_box(b, 500, 500);
+    ASSERT_TRUE(lone);
+    const GlyphOutline& l = fallback_font()->outline(fallback_font()->glyph_index(U'l'));
+    const float s = 40.0f / 1121;
+    const Bounds got = ink(*lone);
+    EXPECT_NEAR(got.x0, 110 + l.x_min * s, 1);
+    EXPECT_NEAR(got.x1, 110 + l.x_max * s, 1);
+    EXPECT_NEAR(got.y0, 60 + (932 - l.y_max) * s, 1);
+    EXPECT_NEAR(got.y1, 60 + 932 * s, 1);
+
+    for (const PointF at : {PointF{600, 0}, PointF{0, -200}, PointF{NAN, 0}, PointF{0, INFINITY}}) {
+        b.a = at;
+        EXPECT_FALSE(render_text_box(b, 500, 500)) << at.x << "," << at.y;
+    }
+}
+
+TEST(TextBoxRender, BackgroundIsARoundedBoxEvenWithoutText) {
+    ShapeObject b = text_box("", 20, {0, 0});
+    EXPECT_EQ(ink(*render_text_box(b, 100, 100)).x1, INT32_MIN) << "no background, no text: transparent";
+    b.style.fill = FillKind::Solid;
+    b.style.fill_color = {200, 100, 50, 128};
+    const auto r = render_text_box(b, 100, 100);
+    ASSERT_TRUE(r);
+    const uint8_t* centre = px(*r, 5, r->image_height / 2);
+    EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{100, 50, 25, 128})) << "premultiplied";
+    EXPECT_LT(px(*r, 0, 0)[3], 40) << "the automatic radius is the margin";
+    b.style.bg_radius = 0;
+    EXPECT_EQ(px(*render_text_box(b, 100, 100), 0, 0)[3], 128);
+}
+
+TEST(TextBoxRender, TranslucentColourIsAppliedOnceWhereBoldPassesOverlap) {
+    ShapeObject b = text_box("WW#", 60, {0, 0});
+    b.style.bold = true;  // imitated: three passes over each other
+    b.style.stroke = {0, 0, 255, 128};
+    const auto r = render_text_box(b, 1000, 1000);
+    ASSERT_TRUE(r);
+    int top = 0;
+    for (size_t i = 0; i < r->rgba.size(); i += 4) top = std::max<int>(top, r->rgba[i + 3]);
+    EXPECT_EQ(top, 128);
+}
+
+TEST(TextBoxRender, ImitatedItalicLeansUpperLinesFurtherRight) {
+    ShapeObject b = text_box("l\nl", 40, {0, 0});
+    const auto upright = render_text_box(b, 500, 500);
+    b.style.italic = true;
+    const auto leaning = render_text_box(b, 500, 500);
+    ASSERT_TRUE(upright && leaning);
+    const int split = static_cast<int>(10 + line_advance(40));
+    const int lean0 = ink(*leaning, 127, 0, split).x0 - ink(*upright, 127, 0, split).x0;
+    const int lean1 = ink(*leaning, 127, split).x0 - ink(*upright, 127, split).x0;
+    EXPECT_NEAR(lean0 - lean1, 0.2126 * line_advance(40), 1.5);
+    EXPECT_GT(lean1, 0);
+}
+
+TEST(TextBoxRender, UnderlineSegmentsMoveWithTheirLines) {
+    ShapeObject b = text_box("ab\nabcdefgh", 40, {0, 0});
+    b.style.underline = true;
+    b.style.align = TextAlign::Right;
+    const auto r = render_text_box(b, 1000, 1000);
+    ASSERT_TRUE(r);
+    const TextLayout l = layout_text(*fallback_font(), 40, b.text, TextAlign::Right);
+    for (const LineRecord& line : l.lines) {
+        const int row = static_cast<int>(10 + line.baseline_y + 4 + 1.2f);  // inside the 2.4-pixel rule
+        const Bounds u = ink(*r, 200, row, row + 1);
+        EXPECT_NEAR(u.x0, 10 + line.start_x, 1);
+        EXPECT_NEAR(u.x1, 10 + line.start_x + line.line_width, 1);
+    }
+}
+
+TEST(TextBoxRender, HugeBoxIsCutToThePageUnlessItMustTurn) {
+    ShapeObject b = text_box(std::string(40, 'W'), 5000, {-1000, -1000});
+    const auto cut = render_text_box(b, 300, 200);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->image_width, 300u);
+    EXPECT_EQ(cut->image_height, 200u);
+    b.angle = 30;  // drawn whole before turning: far above the image cap
+    EXPECT_FALSE(render_text_box(b, 300, 200));
+}
+
+}  // namespace
+}  // namespace bw

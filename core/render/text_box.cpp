@@ -1,7 +1,5 @@
 #include "core/render/text_box.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +7,8 @@
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 #include "core/render/glyph_raster.h"
+#include "core/render/vector_canvas.h"
+#include "core/render/vector_path.h"
 
 namespace bw {
 namespace {
@@ -24,47 +24,28 @@ struct Canvas {
 };
 
 // Cairo's image surfaces stop at 32767 pixels a side, so wide boxes are filled in tiles.
-constexpr int32_t kCairoTile = 4096;
+constexpr int32_t kBackgroundTile = 4096;
 
-// The background: a rounded rectangle (x, y, w, h) with corner radius r, filled with one
-// colour, anti-aliased.
+// The background: a rounded rectangle filled with one colour.
 struct Background {
-    float x, y, w, h, r;
+    VecPath path;
     Rgba color;
 };
 
 // Fills the background into rows y0..y1 of a zeroed premultiplied RGBA image `iw` wide.
 void fill_background(const Background& bg, uint8_t* rgba, int32_t iw, int64_t y0, int64_t y1) {
     const size_t stride = static_cast<size_t>(iw) * 4;
-    const double left = bg.x, top = bg.y, right = static_cast<double>(bg.x) + bg.w;
-    const double bottom = static_cast<double>(bg.y) + bg.h, r = bg.r, k = 0.5522847771644592 * r;
-    for (int32_t tx = 0; tx < iw; tx += kCairoTile) {
-        const int32_t tw = std::min(kCairoTile, iw - tx);
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            rgba + static_cast<size_t>(y0) * stride + static_cast<size_t>(tx) * 4, CAIRO_FORMAT_ARGB32, tw,
-            static_cast<int>(y1 - y0), static_cast<int>(stride));
-        cairo_t* cr = cairo_create(surface);
-        cairo_translate(cr, -tx, -static_cast<double>(y0));
-        cairo_move_to(cr, left + r, top);
-        cairo_line_to(cr, right - r, top);
-        cairo_curve_to(cr, right - r + k, top, right, top + r - k, right, top + r);
-        cairo_line_to(cr, right, bottom - r);
-        cairo_curve_to(cr, right, bottom - r + k, right - r + k, bottom, right - r, bottom);
-        cairo_line_to(cr, left + r, bottom);
-        cairo_curve_to(cr, left + r - k, bottom, left, bottom - r + k, left, bottom - r);
-        cairo_line_to(cr, left, top + r);
-        cairo_curve_to(cr, left, top + r - k, left + r - k, top, left + r, top);
-        cairo_close_path(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_source_rgba(cr, bg.color[0] / 255.0, bg.color[1] / 255.0, bg.color[2] / 255.0,
-                              bg.color[3] / 255.0);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+    for (int32_t tx = 0; tx < iw; tx += kBackgroundTile) {
+        const int32_t tw = std::min(kBackgroundTile, iw - tx);
+        VectorCanvas canvas(static_cast<uint32_t>(tw), static_cast<uint32_t>(y1 - y0));
+        canvas.set_offset(-tx, -static_cast<double>(y0));
+        canvas.fill(bg.path, bg.color);
+        const std::vector<uint8_t> tile = canvas.take_rgba();
+        const size_t tile_stride = static_cast<size_t>(tw) * 4;
+        for (int64_t y = y0; y < y1; ++y)
+            std::copy_n(tile.data() + static_cast<size_t>(y - y0) * tile_stride, tile_stride,
+                        rgba + static_cast<size_t>(y) * stride + static_cast<size_t>(tx) * 4);
     }
-    // Cairo keeps a pixel as one native-endian 0xAARRGGBB word: B, G, R, A in memory here.
-    uint8_t* end = rgba + static_cast<size_t>(y1) * stride;
-    for (uint8_t* p = rgba + static_cast<size_t>(y0) * stride; p < end; p += 4) std::swap(p[0], p[2]);
 }
 
 // Whether the box (left, top, w, h), turned by `angle` degrees about its centre, reaches
@@ -78,7 +59,8 @@ bool turned_box_meets_page(double left, double top, double w, double h, float an
     return cx + hw > 0 && cx - hw < page_w && cy + hh > 0 && cy - hh < page_h;  // false for a NaN angle
 }
 
-PixelBuffer rotate_text_image(const PixelBuffer& img, float) { return img; }
+// Turned boxes wait for the image rotation; until then they draw nothing.
+PixelBuffer rotate_text_image(const PixelBuffer&, float) { return {}; }
 
 // Adds coverage `c` at the fractional column v + f of a coverage row, shared between the
 // two pixels it straddles and capped at 1.
@@ -231,11 +213,8 @@ struct TextPainter {
 
         // Pieces in text order: within a band every pixel sees the glyphs in the same order
         // as in one pass over the whole image, so the capped sums come out the same.
-        constexpr int64_t kBandRows = 32;
-        const size_t bands = static_cast<size_t>((ih + kBandRows - 1) / kBandRows);
-        parallel_for(bands, [&](size_t b) {
-            const Band band{static_cast<int64_t>(b) * kBandRows,
-                            std::min<int64_t>(static_cast<int64_t>(b + 1) * kBandRows, ih)};
+        parallel_bands(static_cast<size_t>(ih), 16, [&](size_t row_begin, size_t row_end) {
+            const Band band{static_cast<int64_t>(row_begin), static_cast<int64_t>(row_end)};
             if (background) fill_background(*background, rgba, iw, band.y0, band.y1);
             const size_t n = static_cast<size_t>(band.y1 - band.y0) * static_cast<size_t>(iw);
             std::vector<float> total(n, 0.0f), pass(bold ? n : 0);
@@ -268,8 +247,9 @@ void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float 
     std::optional<Background> background;
     if (st.fill == FillKind::Solid) {
         const float r = st.bg_radius < 0 ? m.margin : st.bg_radius;
-        background = Background{x, y, m.width, m.height, std::fmin(r, std::fmin(m.height / 2, m.width / 2)),
-                                st.fill_color};
+        const auto rect = rect_from_ltrb(x, y, x + m.width, y + m.height);
+        auto path = rect ? rounded_rect_path(*rect, std::fmin(r, std::fmin(m.height / 2, m.width / 2))) : std::nullopt;
+        if (path) background = Background{std::move(*path), st.fill_color};
     }
     const TextPainter painter{m, st, x + m.margin, y + m.margin, canvas.width, canvas.height};
     painter.paint(background, canvas.rgba.data());

@@ -1,0 +1,135 @@
+#include "core/formats/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bw {
+namespace {
+
+// Larger single writes are split by the kernel anyway (at about 2 GiB).
+constexpr size_t kMaxWriteChunk = size_t{1} << 30;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { close(); }
+    int get() const { return fd_; }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+Status write_all(int fd, std::span<const uint8_t> content) {
+    const uint8_t* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left < kMaxWriteChunk ? left : kMaxWriteChunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(os_error_text(errno));
+        }
+        if (n == 0) return fail("failed to write whole buffer");
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return {};
+}
+
+int open_temp(const std::filesystem::path& temp) {
+    int fd;
+    do fd = ::open(temp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int fsync_retry(int fd) {
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
+
+}  // namespace
+
+std::string os_error_text(int err) {
+    // std::error_code's message is strerror's text, without its static buffer.
+    return std::error_code(err, std::generic_category()).message() + " (os error " + std::to_string(err) + ")";
+}
+
+std::filesystem::path atomic_temp_path(const std::filesystem::path& target) {
+    // The name's bytes are kept as they are: on this system a name need not be valid UTF-8,
+    // and a lossy form could give two targets the same temporary file.
+    const std::string name = target.filename().native();
+    return target.parent_path() / ("." + name + ".tmp");
+}
+
+Status write_file_atomically(const std::filesystem::path& target, std::span<const uint8_t> content) {
+    const std::filesystem::path folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) return fail(os_error_text(ec.value()));
+    }
+
+    // The rename would replace a read-only file without asking (permissions guard the folder
+    // here, not the file), so a target without any write permission is refused as the
+    // system refuses writing into it; the same goes for a target this process may not write.
+    std::optional<mode_t> keep_mode;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if ((st.st_mode & 0222) == 0) return fail(os_error_text(EACCES));
+        if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+            return fail(os_error_text(errno));
+        keep_mode = st.st_mode & 0777;  // a replaced file keeps its permissions
+    }
+
+    const std::filesystem::path temp = atomic_temp_path(target);
+    // O_NOFOLLOW: a symbolic link planted under the temporary name is never written through.
+    // The name is ours, so a link found there is removed (not followed) and the open retried once.
+    int raw = open_temp(temp);
+    if (raw < 0 && errno == ELOOP) {
+        if (::unlink(temp.c_str()) == 0) raw = open_temp(temp);
+        else errno = ELOOP;
+    }
+    if (raw < 0) return fail(os_error_text(errno));
+    Fd fd(raw);
+
+    auto give_up = [&](std::string text) -> Status {
+        fd.close();
+        ::unlink(temp.c_str());
+        return fail(std::move(text));
+    };
+
+    if (keep_mode && ::fchmod(fd.get(), *keep_mode) != 0) return give_up(os_error_text(errno));
+    if (Status s = write_all(fd.get(), content); !s) return give_up(s.error());
+    if (fsync_retry(fd.get()) != 0) return give_up(os_error_text(errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(os_error_text(errno));
+
+    // The rename itself must reach the device too, or a crash could bring back the old name.
+    // Some file systems cannot sync a folder; the content is already complete under its new
+    // name by then, so that is not reported as a failed write.
+    const std::string dir = folder.empty() ? std::string(".") : folder.native();
+    int dfd;
+    do dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (dfd < 0 && errno == EINTR);
+    if (dfd >= 0) {
+        fsync_retry(dfd);
+        ::close(dfd);
+    }
+    fd.close();
+    return {};
+}
+
+}  // namespace bw

@@ -24,6 +24,7 @@ struct OverlayWindow::Impl {
     bool shaped = false;
     bool visible = false;
     OverlaySpec last;
+    SDL_Cursor* crosshair = nullptr;
     std::vector<OverlayEvent> pending;
     std::optional<std::pair<float, float>> pointer;
 };
@@ -80,6 +81,7 @@ OverlayWindow::~OverlayWindow() {
     SDL_GL_MakeCurrent(impl_->main_win, impl_->gl);
     ImGui::SetCurrentContext(current == impl_->ctx ? impl_->main_ctx : current);
     SDL_DestroyWindow(impl_->win);
+    if (impl_->crosshair) SDL_FreeCursor(impl_->crosshair);
 }
 
 std::unique_ptr<OverlayWindow> OverlayWindow::create(const std::string& id, bool take_input, float corner_radius) {
@@ -121,6 +123,8 @@ std::unique_ptr<OverlayWindow> OverlayWindow::create(const std::string& id, bool
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The overlays that take the pointer show a crosshair of their own.
+    if (take_input) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     SDL_GL_MakeCurrent(impl->win, impl->gl);
     const bool ok = ImGui_ImplSDL2_InitForOpenGL(impl->win, impl->gl) && ImGui_ImplOpenGL3_Init("#version 330");
     SDL_GL_MakeCurrent(impl->main_win, impl->gl);
@@ -151,6 +155,8 @@ void OverlayWindow::show(const OverlaySpec& spec) {
         SDL_SetWindowInputFocus(o.win);
         SDL_SetWindowKeyboardGrab(o.win, SDL_TRUE);
         SDL_SetWindowMouseGrab(o.win, SDL_TRUE);
+        if (!o.crosshair) o.crosshair = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+        if (o.crosshair) SDL_SetCursor(o.crosshair);
     }
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
@@ -182,6 +188,7 @@ void OverlayWindow::hide() {
         ImGui::SetCurrentContext(o.main_ctx);
         ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
         ImGui::SetCurrentContext(current);
+        SDL_SetCursor(SDL_GetDefaultCursor());
     }
 }
 

@@ -208,8 +208,11 @@ public:
         if (!frame) return fail(kWindowCaptureFailed);
         XWindowAttributes attr;
         {
+            // A minimised client is unmapped even where its manager keeps the frame shown.
             X11ErrorTrap trap(dpy_);
-            if (!XGetWindowAttributes(dpy_, frame, &attr) || trap.failed() || attr.map_state != IsViewable)
+            XWindowAttributes client;
+            if (!XGetWindowAttributes(dpy_, id, &client) || !XGetWindowAttributes(dpy_, frame, &attr) ||
+                trap.failed() || client.map_state != IsViewable || attr.map_state != IsViewable)
                 return fail(kWindowCaptureFailed);
         }
         const uint32_t w = static_cast<uint32_t>(attr.width + 2 * attr.border_width);

@@ -47,7 +47,7 @@ struct AppList {
 struct OverlayResult {
     enum class Kind : uint8_t { None, Area, Colour, Cancelled };
     Kind kind = Kind::None;
-    PixelRect area;       // Area: image pixels
+    AreaRect area;       // Area: image pixels
     uint32_t colour = 0;  // Colour: R in the lowest byte, then G, B, A
 };
 

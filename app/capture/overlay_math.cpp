@@ -35,7 +35,7 @@ RectF drag_rectangle(PointF a, PointF b, const RectF& bounds) {
     return r;
 }
 
-std::optional<PixelRect> drag_to_pixels(const RectF& panel, PointF start, PointF end, uint32_t W, uint32_t H) {
+std::optional<AreaRect> drag_to_pixels(const RectF& panel, PointF start, PointF end, uint32_t W, uint32_t H) {
     if (!(panel.width() > 0) || !(panel.height() > 0)) return std::nullopt;
     const double sx = static_cast<double>(W) / panel.width();
     const uint32_t x0 = to_pixel(std::min(end.x, start.x), panel.left, sx, W);
@@ -47,7 +47,7 @@ std::optional<PixelRect> drag_to_pixels(const RectF& panel, PointF start, PointF
     const uint32_t y1 = to_pixel(std::max(end.y, start.y), panel.top, sy, H);
     const uint32_t h = y1 - y0;
     if (kMinDragPoints * sy > h) return std::nullopt;
-    return PixelRect{x0, y0, w, h};
+    return AreaRect{x0, y0, w, h};
 }
 
 std::string selection_size_label(const RectF& s, const RectF& panel, uint32_t W, uint32_t H) {
@@ -98,7 +98,7 @@ std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b) {
            hex_colour(r, g, b);
 }
 
-RgbaImage crop_image(const RgbaImage& image, PixelRect r) {
+RgbaImage crop_image(const RgbaImage& image, AreaRect r) {
     const uint32_t x = std::min(r.x, image.width), y = std::min(r.y, image.height);
     const uint32_t w = std::min(r.w, image.width - x), h = std::min(r.h, image.height - y);
     RgbaImage out(w, h);

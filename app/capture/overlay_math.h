@@ -8,23 +8,16 @@
 #include <string>
 
 #include "app/capture/capture_types.h"
+#include "core/model/objects.h"
+#include "core/render/vector_path.h"
 
 namespace bw {
 
-struct PointF {
-    float x = 0, y = 0;
-};
 
-// Left, top, right, bottom in points.
-struct RectF {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    float width() const { return right - left; }
-    float height() const { return bottom - top; }
-};
-
-struct PixelRect {
+// An area of an image in pixels.
+struct AreaRect {
     uint32_t x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const AreaRect&) const = default;
 };
 
 struct CountdownFace {
@@ -41,7 +34,7 @@ RectF drag_rectangle(PointF a, PointF b, const RectF& bounds);
 // The area in image pixels (W × H image shown over `panel`) that a drag from `start` to
 // `end` chooses; nothing when the drag is too small to mean an area (under 4 points a side)
 // or the panel has no size.
-std::optional<PixelRect> drag_to_pixels(const RectF& panel, PointF start, PointF end, uint32_t W, uint32_t H);
+std::optional<AreaRect> drag_to_pixels(const RectF& panel, PointF start, PointF end, uint32_t W, uint32_t H);
 
 // The "{w} × {h}" size label of a selection on the panel, in image pixels.
 std::string selection_size_label(const RectF& selection, const RectF& panel, uint32_t W, uint32_t H);
@@ -62,7 +55,7 @@ std::string hex_colour(uint8_t r, uint8_t g, uint8_t b);
 std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b);
 
 // The part of the image inside the rectangle, cut to the image.
-RgbaImage crop_image(const RgbaImage& image, PixelRect r);
+RgbaImage crop_image(const RgbaImage& image, AreaRect r);
 
 // Sets every pixel's alpha to 255.
 void make_opaque(RgbaImage& image);

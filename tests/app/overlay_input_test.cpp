@@ -27,7 +27,7 @@ TEST_F(Overlay, PressMoveReleaseChoosesTheAreaAcrossFrames) {
     EXPECT_FLOAT_EQ(pointer->x, 500);
     const OverlayResult r = region_overlay_input(panel, picker, {{K::PointerUp, 510, 210, 1}}, pointer);
     ASSERT_EQ(r.kind, OverlayResult::Kind::Area);
-    EXPECT_EQ(r.area, (PixelRect{20, 40, 780, 380})) << "the drag past the edge is cut to the image";
+    EXPECT_EQ(r.area, (AreaRect{20, 40, 780, 380})) << "the drag past the edge is cut to the image";
     EXPECT_EQ(picker.picker_mode, 0);
 }
 

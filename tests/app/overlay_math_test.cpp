@@ -26,17 +26,17 @@ TEST(OverlayMath, DragChoosesPixels) {
         RectF p;
         PointF a, b;
         uint32_t W, H;
-        std::optional<PixelRect> want;
+        std::optional<AreaRect> want;
     };
     const Case cases[] = {
-        {"plain", panel, {10, 20}, {110, 70}, 800, 600, PixelRect{10, 20, 100, 50}},
-        {"reversed", panel, {110, 70}, {10, 20}, 800, 600, PixelRect{10, 20, 100, 50}},
-        {"past the edges", panel, {-50, -5}, {900, 700}, 800, 600, PixelRect{0, 0, 800, 600}},
-        {"scaled 150 %", panel, {100, 100}, {200, 150}, 1200, 900, PixelRect{150, 150, 150, 75}},
+        {"plain", panel, {10, 20}, {110, 70}, 800, 600, AreaRect{10, 20, 100, 50}},
+        {"reversed", panel, {110, 70}, {10, 20}, 800, 600, AreaRect{10, 20, 100, 50}},
+        {"past the edges", panel, {-50, -5}, {900, 700}, 800, 600, AreaRect{0, 0, 800, 600}},
+        {"scaled 150 %", panel, {100, 100}, {200, 150}, 1200, 900, AreaRect{150, 150, 150, 75}},
         {"3 points wide", panel, {100, 100}, {103, 200}, 800, 600, std::nullopt},
         {"3 points high", panel, {100, 100}, {200, 103}, 800, 600, std::nullopt},
-        {"4 points", panel, {100, 100}, {104, 104}, 800, 600, PixelRect{100, 100, 4, 4}},
-        {"offset panel", RectF{50, 40, 850, 640}, {60, 50}, {70, 60}, 800, 600, PixelRect{10, 10, 10, 10}},
+        {"4 points", panel, {100, 100}, {104, 104}, 800, 600, AreaRect{100, 100, 4, 4}},
+        {"offset panel", RectF{50, 40, 850, 640}, {60, 50}, {70, 60}, 800, 600, AreaRect{10, 10, 10, 10}},
         {"no size", RectF{0, 0, 0, 600}, {0, 0}, {10, 10}, 800, 600, std::nullopt},
     };
     for (const Case& c : cases) {

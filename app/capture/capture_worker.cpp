@@ -1,7 +1,5 @@
 #include "app/capture/capture_worker.h"
 
-#include <spng.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "app/platform/clip_tool.h"
 #include "core/base/numeric.h"
+#include "core/formats/png_codec.h"
 
 namespace bw {
 
@@ -22,9 +21,6 @@ constexpr const char* kClipNoImage = "A área de transferência não tem imagem.
 constexpr double kFullScreenSettle = 0.4;
 constexpr double kClipPoll = 0.1;
 constexpr double kClipGiveUp = 90.0;
-// The largest image the program opens.
-constexpr uint32_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = 120'000'000;
 
 std::string clip_tool_failure(const std::string& err) {
     return "Não consegui abrir o recorte do Windows (" + err + ").";
@@ -132,24 +128,10 @@ void capture_worker(CaptureRequest request, Sender<CaptureResult> sender, const 
 }
 
 Result<RgbaImage> decode_clipboard_png(const std::vector<uint8_t>& png) {
-    spng_ctx* ctx = spng_ctx_new(0);
-    if (!ctx) return fail("out of memory");
-    struct Guard {
-        spng_ctx* c;
-        ~Guard() { spng_ctx_free(c); }
-    } guard{ctx};
-    spng_set_image_limits(ctx, kMaxSide, kMaxSide);
-    spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
-    if (spng_set_png_buffer(ctx, png.data(), png.size()) != 0) return fail("not a PNG");
-    spng_ihdr ihdr;
-    if (spng_get_ihdr(ctx, &ihdr) != 0) return fail("not a PNG");
-    if (uint64_t{ihdr.width} * ihdr.height > kMaxPixels) return fail("image too large");
-    size_t size = 0;
-    if (spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != 0) return fail("not a PNG");
-    std::vector<uint8_t> out(size);
-    if (spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-        return fail("broken PNG");
-    return RgbaImage(ihdr.width, ihdr.height, std::move(out));
+    // The tool copies the area as it is on the screen: the orientation tag is not applied.
+    auto decoded = decode_png(png);
+    if (!decoded) return fail(decoded.error());
+    return std::move(decoded->pixels);
 }
 
 CaptureDeps system_capture_deps(std::function<void()> wake) {

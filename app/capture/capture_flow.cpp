@@ -60,7 +60,8 @@ void handle_result(CaptureFlow& flow, CaptureHost& host, CaptureResult result, d
             const bool region = kind == CaptureKind::Region;
             PointF drag = flow.screen_picker ? flow.screen_picker->drag_start : PointF{};
             remove_picker(flow, host);
-            flow.screen_picker = ScreenPicker{std::move(result.image), 0, region ? 0 : 2, drag};
+            flow.screen_picker =
+                ScreenPicker{std::move(result.image), 0, region ? 0 : 2, drag, result.screen_x, result.screen_y};
             host.set_status(std::string(region ? tr("Arraste para escolher a área. ESC cancela.")
                                                : tr("Clique numa cor da tela. ESC cancela.")),
                             now);

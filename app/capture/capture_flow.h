@@ -34,6 +34,7 @@ struct ScreenPicker {
     uint64_t picker_texture = 0;  // 0 while the pixels still wait for upload
     int32_t picker_mode = 0;      // 0 region, not dragging; 1 region, dragging; 2 colour pick
     PointF drag_start;            // overlay points
+    int32_t screen_x = 0, screen_y = 0;  // the frozen monitor's place on the desktop
 };
 
 struct AppList {

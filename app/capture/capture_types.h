@@ -33,9 +33,10 @@ struct CaptureResult {
     Kind kind = Kind::Cancelled;
     std::string text;  // Failed: the detail shown to the user (Portuguese, not looked up)
     RgbaImage image;   // Image and PickerImage
+    int32_t screen_x = 0, screen_y = 0;  // where the image's top-left pixel was on the desktop
 
-    static CaptureResult failed(std::string text) { return {Kind::Failed, std::move(text), {}}; }
-    static CaptureResult cancelled() { return {Kind::Cancelled, {}, {}}; }
+    static CaptureResult failed(std::string text) { return {Kind::Failed, std::move(text), {}, 0, 0}; }
+    static CaptureResult cancelled() { return {Kind::Cancelled, {}, {}, 0, 0}; }
 };
 
 struct AppEntry {

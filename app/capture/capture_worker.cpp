@@ -86,11 +86,12 @@ std::optional<platform::Monitor> pick_primary_monitor(const std::vector<platform
     return std::nullopt;
 }
 
-Result<RgbaImage> grab_primary_monitor(platform::DesktopSession& session) {
+Result<RgbaImage> grab_primary_monitor(platform::DesktopSession& session, platform::Monitor* origin) {
     auto monitors = session.monitors();
     if (!monitors) return fail(capture_denied_detail(monitors.error()));
     auto m = pick_primary_monitor(*monitors);
     if (!m) return fail(kNoMonitor);
+    if (origin) *origin = *m;
     auto img = session.grab_rect(m->x, m->y, m->width, m->height);
     if (!img) return fail(capture_denied_detail(img.error()));
     if (img->empty()) return fail(kCaptureDenied);
@@ -107,9 +108,12 @@ CaptureResult perform_capture(const CaptureRequest& request, const CaptureDeps& 
         case CaptureKind::FullScreen:
         case CaptureKind::Region:
         case CaptureKind::ScreenColour: {
-            auto img = grab_primary_monitor(s);
+            platform::Monitor monitor;
+            auto img = grab_primary_monitor(s, &monitor);
             if (!img) return CaptureResult::failed(img.error());
             CaptureResult r;
+            r.screen_x = monitor.x;
+            r.screen_y = monitor.y;
             r.kind = kind == CaptureKind::FullScreen ? CaptureResult::Kind::Image : CaptureResult::Kind::PickerImage;
             r.image = std::move(img).value();
             return r;

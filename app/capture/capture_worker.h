@@ -30,7 +30,8 @@ CaptureDeps system_capture_deps(std::function<void()> wake);
 std::optional<platform::Monitor> pick_primary_monitor(const std::vector<platform::Monitor>& monitors);
 
 // Grabs the primary monitor of the session, or says why not (texts of the worker).
-Result<RgbaImage> grab_primary_monitor(platform::DesktopSession& session);
+// `origin` receives the monitor's place on the desktop.
+Result<RgbaImage> grab_primary_monitor(platform::DesktopSession& session, platform::Monitor* origin = nullptr);
 
 // Performs the request and returns its one result; blocks for as long as the capture takes.
 CaptureResult perform_capture(const CaptureRequest& request, const CaptureDeps& deps);

@@ -15,6 +15,7 @@
 #include "app/capture/capture_worker.h"
 #include "app/capture/window_list.h"
 #include "app/platform/desktop.h"
+#include "private_xvfb.h"
 
 namespace bw::platform {
 namespace {
@@ -26,7 +27,7 @@ pid_t spawn(std::vector<std::string> args) {
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         // Keep the helpers quiet in the test log.
-        freopen("/dev/null", "w", stderr);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -49,25 +50,8 @@ class PrivateDesktop : public ::testing::Test {
 protected:
     void start(bool window_manager) {
         if (!on_path("Xvfb") || !on_path("xlogo") || !on_path("xclock")) GTEST_SKIP() << "Xvfb, xlogo or xclock missing";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t x = fork();
-        if (x == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string num;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') num += c;
-        close(fds[0]);
-        pids_.push_back(x);
-        ASSERT_FALSE(num.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + num).c_str(), 1);
+        xvfb_ = std::make_unique<test::PrivateXvfb>("640x480x24");
+        ASSERT_TRUE(xvfb_->ok()) << "Xvfb did not start";
         if (window_manager) {
             if (!on_path("openbox")) GTEST_SKIP() << "openbox missing";
             pids_.push_back(spawn({"openbox"}));
@@ -91,6 +75,7 @@ protected:
             kill(*it, SIGTERM);
             waitpid(*it, nullptr, 0);
         }
+        xvfb_.reset();
     }
 
     std::optional<AppEntry> entry(const std::string& name) {
@@ -104,6 +89,7 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    std::unique_ptr<test::PrivateXvfb> xvfb_;
     std::unique_ptr<DesktopSession> desktop_;
     std::vector<pid_t> pids_;
 };

@@ -43,6 +43,17 @@ private:
 
 uint64_t next_buffer_serial();
 
+// A read-only window on RGBA8 rows: a whole buffer or a rectangle of one.
+struct RgbaView {
+    const uint8_t* data = nullptr;  // first pixel of the first row
+    uint32_t width = 0, height = 0;
+    size_t stride = 0;  // bytes from one row to the next
+    const uint8_t* row(uint32_t y) const { return data + static_cast<size_t>(y) * stride; }
+};
+
+// The whole buffer as a view.
+inline RgbaView view_of(const PixelBuffer& b) { return RgbaView{b.data.data(), b.width, b.height, size_t{b.width} * 4}; }
+
 using SharedPixels = Cow<PixelBuffer>;
 
 }  // namespace bw

@@ -1,21 +1,55 @@
-// The program's one window with its OpenGL context and the Dear ImGui frame around it.
-// The only part of the program that talks to SDL directly; the rest calls this interface.
+// The program's one main window with its OpenGL context and the Dear ImGui frame around it.
+// The window layer collects each frame's events, hands them to the program's frame steps,
+// gives what is left to Dear ImGui, draws, and then carries out the window requests the
+// frame made. It sleeps on events while nothing asks for a repaint.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/platform/frame_context.h"
+#include "core/base/result.h"
 
 namespace bw::platform {
 
-struct WindowOptions {
-    std::string title = "Brushwright";
-    int width = 1100, height = 520;          // inner size
-    int min_width = 640, min_height = 400;
+struct WindowIcon {
+    std::vector<uint8_t> rgba;  // straight alpha, rows top to bottom
+    uint32_t width = 0, height = 0;
 };
 
-// Opens the window and runs the frame loop until the window is closed. `frame` draws one
-// frame with Dear ImGui; the loop sleeps on events while nothing asks for a repaint.
-// Returns the process exit code.
-int run_window(const WindowOptions& options, const std::function<void()>& frame);
+struct WindowOptions {
+    std::string title = "Brushwright";
+    int width = 1100, height = 520;  // inner size in points
+    int min_width = 640, min_height = 400;
+    std::optional<WindowIcon> icon;
+    bool accept_drops = true;
+};
+
+// The long-lived object the window layer drives, once per frame and in this order:
+// `pre_frame`, `injected_event` (its event, if any, joins the frame's list), `before_ui`
+// (may mark events consumed), then Dear ImGui's frame with `ui` inside it.
+class FrameHandler {
+public:
+    virtual ~FrameHandler() = default;
+    virtual void pre_frame(FrameContext&) {}
+    virtual std::optional<InputEvent> injected_event() { return std::nullopt; }
+    virtual void before_ui(FrameContext& fx) = 0;
+    virtual void ui(FrameContext& fx) = 0;
+};
+
+// Called once after the window, its OpenGL context and the Dear ImGui context exist and
+// before the first frame; fonts and style set here are in effect from the first frame.
+using CreateHandler = std::function<std::unique_ptr<FrameHandler>()>;
+
+// Opens the window and runs the frame loop until a close request is not cancelled or a
+// frame asks to close. Fails when SDL, the window or the OpenGL context cannot be created.
+Status run_window(const WindowOptions& options, const CreateHandler& create);
+
+// Asks for a frame soon; callable from any thread (workers use it to deliver results).
+void wake_ui();
 
 }  // namespace bw::platform

@@ -162,3 +162,71 @@ def pixel(path, x, y):
     out = subprocess.run(["convert", path, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
                          check=True, stdout=subprocess.PIPE).stdout
     return tuple(out[:3])
+
+
+def window_geometry(app):
+    """(x, y, width, height) of the program's window on the screen."""
+    out = app.display.run("xwininfo", "-id", app.window).stdout
+    v = {}
+    for line in out.splitlines():
+        if ":" in line:
+            k, _, val = line.partition(":")
+            v[k.strip()] = val.strip()
+    return (int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"]), int(v["Width"]),
+            int(v["Height"]))
+
+
+def window_shot(app, path=None):
+    """A screenshot cut to the program's window."""
+    full = app.screenshot()
+    x, y, w, h = window_geometry(app)
+    path = path or full.replace(".png", "-window.png")
+    subprocess.run(["convert", full, "-crop", f"{w}x{h}+{x}+{y}", "+repage", path], check=True)
+    return path
+
+
+def ocr(path, x, y, w, h, scale=4):
+    """The text tesseract reads in a rectangle of an image (light text on a dark ground)."""
+    tmp = path.replace(".png", f"-ocr-{x}-{y}.png")
+    subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", f"{scale * 100}%",
+                    "-colorspace", "Gray", "-negate", "-normalize", tmp], check=True)
+    out = subprocess.run(["tesseract", tmp, "-", "--psm", "7"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, check=True).stdout
+    return " ".join(out.split())
+
+
+def ocr_words(path, x, y, w, h, scale=4):
+    """The words tesseract reads in a rectangle, each with its centre in image coordinates."""
+    tmp = path.replace(".png", f"-ocrw-{x}-{y}.png")
+    subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", f"{scale * 100}%",
+                    "-colorspace", "Gray", "-negate", "-normalize", tmp], check=True)
+    out = subprocess.run(["tesseract", tmp, "-", "--psm", "11", "tsv"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, check=True).stdout
+    words = []
+    for line in out.splitlines()[1:]:
+        f = line.split("\t")
+        if len(f) == 12 and f[11].strip():
+            left, top, width, height = (int(v) for v in f[6:10])
+            words.append((f[11].strip(), x + (left + width / 2) / scale, y + (top + height / 2) / scale))
+    return words
+
+
+def similar(a, b):
+    """How alike two texts are, 0 to 1, forgiving the small slips of OCR."""
+    import difflib
+    return difflib.SequenceMatcher(None, a.lower(), b.lower()).ratio()
+
+
+def find_word(words, text, threshold=0.7):
+    """The (x, y) of the word most like `text`, or None."""
+    best = max(words, key=lambda w: similar(w[0], text), default=None)
+    if best and similar(best[0], text) >= threshold:
+        return best[1], best[2]
+    return None
+
+
+def cpu_ticks(pid):
+    """User plus system CPU time of a process so far, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])

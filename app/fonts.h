@@ -1,0 +1,19 @@
+// The interface font: the built-in face, rasterised by FreeType, with the glyphs the
+// interface texts use; arrows, which the built-in face lacks, come from a system face.
+#pragma once
+
+struct ImFontAtlas;
+
+namespace bw {
+
+// Dear ImGui's own default text size, before the interface's reduction.
+inline constexpr float kToolkitTextSize = 13.0f;
+
+// The interface's smaller text: sizes above 10 become 2 smaller, never below 10.
+float shrunk_text_size(float size);
+
+// Fills `atlas` with the interface font at `size` pixels and selects FreeType as its
+// builder. A missing system face for the arrows leaves them out; never fails.
+void load_interface_fonts(ImFontAtlas& atlas, float size);
+
+}  // namespace bw

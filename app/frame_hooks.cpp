@@ -1,0 +1,49 @@
+// Stand-ins for the frame's hooks whose owners have not arrived: each does nothing, or the
+// least that keeps the program usable (quitting, showing the side panel again).
+#include "app/frame_hooks.h"
+
+#include "app/unsaved_work.h"
+#include "app/ui_text.h"
+#include "imgui.h"
+
+namespace bw {
+
+void open_startup_documents(AppState&, const std::optional<std::filesystem::path>&) {}
+void capture_frame(AppState&, FrameContext&) {}
+bool capture_in_progress(const AppState&) { return false; }
+void autosave_current(AppState&) {}
+void autosave_step(AppState&, FrameContext&) {}
+
+void request_document_action(AppState& app, DocumentAction action, FrameContext& fx) {
+    if (action.kind != DocumentAction::Kind::Quit) return;
+    if (any_unsaved_work(app)) {
+        app.pending_action = action;
+        return;
+    }
+    app.close_confirmed = true;
+    fx.requests.close = true;
+}
+
+void frame_intake(AppState&, FrameContext&) {}
+void layer_transform_keys(AppState&, FrameContext&) {}
+void text_edit_keys(AppState&, FrameContext&) {}
+void handle_shortcuts(AppState&, FrameContext&) {}
+void toolbar(AppState&, FrameContext&) {}
+void side_panel(AppState&, FrameContext&) {}
+
+bool panel_toggle_button(bool open) {
+    const bool clicked = ImGui::ArrowButton("##panel_toggle", open ? ImGuiDir_Right : ImGuiDir_Left);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tr_c(open ? "Recolher o painel" : "Mostrar o painel"));
+    return clicked;
+}
+
+void take_text_preview(AppState& app) { app.text_preview.reset(); }
+void tabs_bar(AppState&, FrameContext&) {}
+void update_layer_textures(AppState&) {}
+void canvas_ui(AppState& app, FrameContext&, const ScreenRect& area) { app.canvas_rect = area; }
+void dialog_windows(AppState&, FrameContext&) {}
+void capture_windows(AppState&, FrameContext&) {}
+void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
+void save_changes_prompt(AppState&, FrameContext&) {}
+
+}  // namespace bw

@@ -1,0 +1,14 @@
+// Menus whose entries arrive with their commands. Each menu's owner moves its function
+// into a file of its own and deletes it here.
+#include "app/menus/menus.h"
+
+namespace bw {
+
+void edit_menu(AppState&, FrameContext&) {}
+void image_menu(AppState&, FrameContext&) {}
+void selection_menu(AppState&, FrameContext&) {}
+void layers_menu(AppState&, FrameContext&) {}
+void view_menu(AppState&, FrameContext&) {}
+void capture_menu(AppState&, FrameContext&) {}
+
+}  // namespace bw

@@ -1,0 +1,29 @@
+// Textures on the window's OpenGL context, for the canvas and panel previews. Made, updated
+// and released on the interface thread while the window exists.
+#pragma once
+
+#include <cstdint>
+
+namespace bw::platform {
+
+struct Texture {
+    uint32_t id = 0;  // 0: no texture
+    uint32_t width = 0, height = 0;
+
+    // The handle Dear ImGui's image calls take.
+    void* imgui_id() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
+};
+
+// A texture of `width` × `height` RGBA8 pixels (`stride` bytes per row), or id 0 when the
+// size is 0 or exceeds what the context allows. `smooth` picks linear over nearest sampling.
+Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth);
+
+// Replaces the rectangle (x, y, w, h) of the texture with pixels starting at `rgba`
+// (`stride` bytes per row); nothing when the rectangle does not lie inside the texture.
+void update_texture(const Texture& tex, const uint8_t* rgba, uint32_t stride, uint32_t x, uint32_t y,
+                    uint32_t w, uint32_t h);
+
+// Frees the texture and sets its id to 0.
+void release_texture(Texture& tex);
+
+}  // namespace bw::platform

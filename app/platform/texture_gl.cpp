@@ -1,0 +1,54 @@
+#include <SDL_opengl.h>
+
+#include "app/platform/texture.h"
+
+namespace bw::platform {
+
+Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth) {
+    Texture tex;
+    if (width == 0 || height == 0 || stride < width * 4) return tex;
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (width > static_cast<uint32_t>(max_size) || height > static_cast<uint32_t>(max_size)) return tex;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    if (id == 0) return tex;
+    glBindTexture(GL_TEXTURE_2D, id);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    tex.id = id;
+    tex.width = width;
+    tex.height = height;
+    return tex;
+}
+
+void update_texture(const Texture& tex, const uint8_t* rgba, uint32_t stride, uint32_t x, uint32_t y, uint32_t w,
+                    uint32_t h) {
+    if (tex.id == 0 || w == 0 || h == 0 || x > tex.width || y > tex.height || w > tex.width - x ||
+        h > tex.height - y || stride < w * 4)
+        return;
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w),
+                    static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void release_texture(Texture& tex) {
+    if (tex.id != 0) {
+        const GLuint id = tex.id;
+        glDeleteTextures(1, &id);
+    }
+    tex = Texture{};
+}
+
+}  // namespace bw::platform

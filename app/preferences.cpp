@@ -1,0 +1,104 @@
+#include "app/preferences.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/platform/system_paths.h"
+
+namespace bw {
+namespace {
+
+// A number that is not finite takes its fallback; any other is held to [lo, hi].
+void clamp_or(float& v, float fallback, float lo, float hi) { v = std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+
+void sanitize_style(Style& s) {
+    clamp_or(s.width, 4.0f, 1.0f, 1000.0f);
+    clamp_or(s.shaft, 16.0f, 1.0f, 5000.0f);
+    clamp_or(s.hatch_width, 2.0f, 0.5f, 500.0f);
+    clamp_or(s.hatch_gap, 10.0f, 2.0f, 2000.0f);
+    clamp_or(s.radius, 0.0f, 0.0f, 5000.0f);
+    clamp_or(s.bg_radius, -1.0f, -1.0f, 5000.0f);
+    clamp_or(s.font_size, 28.0f, 1.0f, 5000.0f);
+}
+
+// The path as text; bytes that are not valid UTF-8 become U+FFFD.
+std::string path_text(const std::filesystem::path& p) {
+    const std::string& raw = p.native();
+    std::string out;
+    out.reserve(raw.size());
+    size_t i = 0;
+    while (i < raw.size()) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= raw.size();
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(raw[i + k]);
+            ok = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
+        if (ok) {
+            out.append(raw, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Config default_preferences() { return Config{}; }
+
+void sanitize_preferences(Config& cfg) {
+    cfg.jpeg_quality = std::clamp<uint8_t>(cfg.jpeg_quality, 10, 100);
+    if (cfg.language != "pt" && cfg.language != "en" && cfg.language != "es") cfg.language = "pt";
+    clamp_or(cfg.grad_angle, 0.0f, 0.0f, 359.0f);
+    clamp_or(cfg.grad_mid, 50.0f, 0.0f, 100.0f);
+    clamp_or(cfg.eraser_size, 30.0f, 1.0f, 5000.0f);
+    clamp_or(cfg.eraser_opacity, 100.0f, 1.0f, 100.0f);
+    clamp_or(cfg.sel_radius, 0.0f, 0.0f, 5000.0f);
+    clamp_or(cfg.pen.size, 8.0f, 1.0f, 500.0f);
+    cfg.sel_shape = std::min<uint8_t>(cfg.sel_shape, 2);
+    cfg.sel_mode = std::min<uint8_t>(cfg.sel_mode, 2);
+    if (cfg.window_size) {
+        for (float v : *cfg.window_size)
+            if (!std::isfinite(v) || v < 200.0f || v > 10000.0f) {
+                cfg.window_size.reset();
+                break;
+            }
+    }
+    for (Style* s : {&cfg.styles.arrow, &cfg.styles.rect, &cfg.styles.ellipse, &cfg.styles.line, &cfg.styles.polygon,
+                     &cfg.styles.text})
+        sanitize_style(*s);
+}
+
+void remember_recent_file(Config& cfg, const std::filesystem::path& path) {
+    const std::string text = path_text(path);
+    std::erase(cfg.recent, text);
+    cfg.recent.insert(cfg.recent.begin(), text);
+    if (cfg.recent.size() > kRecentFilesMax) cfg.recent.resize(kRecentFilesMax);
+    // A bare file name has an empty folder; it is kept as an empty text, not as "no folder".
+    if (path.has_filename()) cfg.last_dir = path_text(path.parent_path());
+}
+
+std::optional<std::filesystem::path> preferences_path() {
+    constexpr const char* kName = "brushwright.config.json";
+    if (const auto exe = platform::executable_path()) {
+        const std::filesystem::path dir = exe->parent_path();
+        if (!dir.empty() && platform::folder_is_writable(dir)) return dir / kName;
+    }
+    // An installed program's folder is not the user's: keep the file in the user's configuration.
+    if (const auto config = platform::config_folder()) return *config / "brushwright" / kName;
+    return std::nullopt;
+}
+
+Config load_preferences() { return load_preferences_from(preferences_path()); }
+
+}  // namespace bw

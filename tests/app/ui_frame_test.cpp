@@ -1,0 +1,135 @@
+// The interface frame run headless: Dear ImGui without a window or renderer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/fonts.h"
+#include "app/frame.h"
+#include "app/panels/status_line.h"
+#include "app/theme.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace bw {
+namespace {
+
+class UiFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1100, 520);
+        io.DeltaTime = 1.0f / 60;
+        load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
+        unsigned char* pixels;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        apply_ui_theme(ImGui::GetStyle(), true);
+        app_ = make_app_state(default_preferences());
+    }
+    void TearDown() override { ImGui::DestroyContext(ctx_); }
+
+    void frame() {
+        ImGui::NewFrame();
+        frame_ui(*app_, fx_);
+        frame_after_ui(*app_, fx_);
+        ImGui::Render();
+    }
+    static bool shown(const char* name) {
+        ImGuiWindow* w = ImGui::FindWindowByName(name);
+        return w && w->Active;
+    }
+
+    ImGuiContext* ctx_ = nullptr;
+    std::unique_ptr<AppState> app_;
+    FrameContext fx_;
+};
+
+TEST_F(UiFrame, PanelsFollowTheState) {
+    frame();
+    for (const char* p : {"##top_panel", "##tool_panel", "##status_panel", "##side_panel", "##central_panel"})
+        EXPECT_TRUE(shown(p)) << p;
+    EXPECT_FALSE(shown("##tabs_panel")) << "one document: no tabs strip";
+    // The canvas gets what the panels leave: right of the 150-point tool column, left of the
+    // 360-point side panel.
+    EXPECT_FLOAT_EQ(app_->canvas_rect.min.x, 150.0f);
+    EXPECT_FLOAT_EQ(app_->canvas_rect.max.x, 1100.0f - 360.0f);
+
+    app_->docs.emplace_back(DocumentRecord{});
+    app_->side_panel_visible = false;
+    frame();
+    EXPECT_TRUE(shown("##tabs_panel")) << "a second document shows the tabs strip in the same frame";
+    EXPECT_FALSE(shown("##side_panel"));
+    EXPECT_TRUE(shown("##show_panel"));
+
+    app_->full_screen = true;
+    frame();
+    for (const char* p : {"##top_panel", "##tool_panel", "##status_panel", "##side_panel", "##show_panel"})
+        EXPECT_FALSE(shown(p)) << p;
+    EXPECT_TRUE(shown("##tabs_panel"));
+    EXPECT_TRUE(shown("##central_panel"));
+}
+
+TEST_F(UiFrame, TransformKeepsTheSidePanel) {
+    app_->side_panel_visible = false;
+    app_->layer_transform = LayerTransform{};
+    frame();
+    EXPECT_TRUE(shown("##side_panel"));
+}
+
+TEST(Theme, PalettesAreReplacedWhole) {
+    ImGuiStyle fresh_night, style;
+    apply_ui_theme(fresh_night, true);
+    apply_ui_theme(style, false);
+    EXPECT_NE(std::memcmp(style.Colors, fresh_night.Colors, sizeof(style.Colors)), 0);
+    apply_ui_theme(style, true);
+    EXPECT_EQ(std::memcmp(style.Colors, fresh_night.Colors, sizeof(style.Colors)), 0)
+        << "switching back leaves no trace of the classic palette";
+    const ImVec4 bg = style.Colors[ImGuiCol_WindowBg];
+    EXPECT_FLOAT_EQ(bg.x * 255, 18);
+    EXPECT_FLOAT_EQ(bg.y * 255, 24);
+    EXPECT_FLOAT_EQ(bg.z * 255, 38);
+    EXPECT_EQ(palette(false).base_fill, (ThemeColour{38, 38, 38}));
+    EXPECT_EQ(style.WindowRounding, 6.0f);
+}
+
+TEST(TextSize, ShrinksLargerTextsByTwo) {
+    struct Case {
+        float in, out;
+    };
+    for (const Case c : {Case{13, 11}, Case{12, 10}, Case{11, 10}, Case{10, 10}, Case{9, 9}})
+        EXPECT_EQ(shrunk_text_size(c.in), c.out) << c.in;
+}
+
+TEST(SizeReadout, Text) {
+    EXPECT_EQ(size_zoom_text(1920, 1080, 1.0f), "1920 × 1080   100%");
+    EXPECT_EQ(size_zoom_text(640, 480, 0.5f), "640 × 480   50%");
+    EXPECT_EQ(size_zoom_text(640, 480, 0.3333f), "640 × 480   33%");
+    EXPECT_EQ(size_zoom_text(0, 480, 1.0f), "");
+    EXPECT_EQ(idle_hint(),
+              "Ctrl+V colar · Ctrl+C copiar · Ctrl+L copiar camada · Ctrl+S salvar · Ctrl+Z desfazer · Alt+roda zoom · "
+              "Ajuda > Atalhos");
+}
+
+TEST(Zoom, KeepsTheCentreAndItsLimits) {
+    auto app = make_app_state(default_preferences());
+    app->fit_view = true;
+    set_zoom_keep_centre(*app, 0.01f);
+    EXPECT_EQ(app->view_zoom, 0.02f);
+    EXPECT_FALSE(app->fit_view);
+    EXPECT_EQ(app->view_pan.x, 0.0f) << "no canvas area yet: the pan stays";
+    set_zoom_keep_centre(*app, 50.0f);
+    EXPECT_EQ(app->view_zoom, 32.0f);
+
+    app->canvas_rect = {{100, 50}, {500, 350}};  // centre (200, 150) in canvas coordinates
+    app->view_zoom = 1.0f;
+    app->view_pan = {10, 20};
+    set_zoom_keep_centre(*app, 2.0f);
+    // The page point under the centre, (190, 130), is still there: pan + 2 × 190 = 200.
+    EXPECT_FLOAT_EQ(app->view_pan.x, 200.0f - 2.0f * 190.0f);
+    EXPECT_FLOAT_EQ(app->view_pan.y, 150.0f - 2.0f * 130.0f);
+}
+
+}  // namespace
+}  // namespace bw

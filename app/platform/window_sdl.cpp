@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/platform/clipboard.h"
+#include "app/platform/overlay_window.h"
 #include "app/platform/window.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl.h"
@@ -232,7 +233,9 @@ public:
         gl_ = SDL_GL_CreateContext(win_);
         if (!gl_) return fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
         SDL_GL_MakeCurrent(win_, gl_);
-        SDL_GL_SetSwapInterval(1);
+        // The capture overlays draw with this context too; with vsync each window's swap
+        // would wait for the display in turn.
+        SDL_GL_SetSwapInterval(0);
 
         IMGUI_CHECKVERSION();
         imgui_ = ImGui::CreateContext();
@@ -320,6 +323,11 @@ private:
         bool close_added = false;
         for (size_t i = 0; i < natives_.size(); ++i) {
             SDL_Event& ev = natives_[i];
+            // The capture overlays are windows of their own: their events are theirs.
+            if (overlay_take_event(ev)) {
+                is_translated_[i] = true;
+                continue;
+            }
             if (ev.type == SDL_DROPFILE) {
                 is_translated_[i] = true;  // Dear ImGui has no use for drops
                 if (ev.drop.file) {

@@ -7,6 +7,7 @@
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 #include "core/render/glyph_raster.h"
+#include "core/render/image_rotation.h"
 #include "core/render/vector_canvas.h"
 #include "core/render/vector_path.h"
 
@@ -58,9 +59,6 @@ bool turned_box_meets_page(double left, double top, double w, double h, float an
     const double cx = left + w / 2, cy = top + h / 2;
     return cx + hw > 0 && cx - hw < page_w && cy + hh > 0 && cy - hh < page_h;  // false for a NaN angle
 }
-
-// Turned boxes wait for the image rotation; until then they draw nothing.
-PixelBuffer rotate_text_image(const PixelBuffer&, float) { return {}; }
 
 // Adds coverage `c` at the fractional column v + f of a coverage row, shared between the
 // two pixels it straddles and capped at 1.
@@ -345,19 +343,24 @@ std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t p
     paint_box(box, m, bx, by, c);
 
     PixelBuffer straight(static_cast<uint32_t>(w), static_cast<uint32_t>(h), std::move(c.rgba));
-    unpremultiply_rgba(straight.data.data(), straight.pixel_count());
-    PixelBuffer turned = rotate_text_image(straight, box.angle);
+    constexpr size_t kPixelBand = 1 << 16;
+    parallel_bands(straight.pixel_count(), kPixelBand, [&](size_t begin, size_t end) {
+        unpremultiply_rgba(straight.data.data() + begin * 4, end - begin);
+    });
+    PixelBuffer turned = rotate_image(straight, box.angle);
     if (turned.empty() || turned.width > kMaxImageWidth) return std::nullopt;
     // Integer division truncates toward zero, as for every other centred image.
     const int64_t left = c.left + (w - static_cast<int64_t>(turned.width)) / 2;
     const int64_t top = c.top + (h - static_cast<int64_t>(turned.height)) / 2;
     auto out = clip_to_page(turned, left, top, page_w, page_h);
     if (!out) return std::nullopt;
-    uint8_t* px = out->rgba.data();
-    for (size_t i = 0; i < out->rgba.size(); i += 4, px += 4) {
-        if (px[3] == 255) continue;
-        for (int k = 0; k < 3; ++k) px[k] = premultiply_exact(px[k], px[3]);
-    }
+    parallel_bands(out->rgba.size() / 4, kPixelBand, [&](size_t begin, size_t end) {
+        uint8_t* px = out->rgba.data() + begin * 4;
+        for (size_t i = begin; i < end; ++i, px += 4) {
+            if (px[3] == 255) continue;
+            for (int k = 0; k < 3; ++k) px[k] = premultiply_exact(px[k], px[3]);
+        }
+    });
     return out;
 }
 

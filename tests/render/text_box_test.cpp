@@ -6,6 +6,7 @@
 
 #include "core/render/fallback_font.h"
 #include "core/render/shape_render.h"
+#include "core/render/text_caret.h"
 #include "render/font_fixtures.h"
 
 namespace bw {
@@ -173,6 +174,87 @@ TEST(TextBoxRender, HugeBoxIsCutToThePageUnlessItMustTurn) {
     EXPECT_EQ(cut->image_height, 200u);
     b.angle = 30;  // drawn whole before turning: far above the image cap
     EXPECT_FALSE(render_text_box(b, 300, 200));
+}
+
+// Alpha-weighted centre of the ink, in page pixels (pixel centres at +0.5).
+PointF ink_centre(const RenderedObject& r) {
+    double sx = 0, sy = 0, sw = 0;
+    for (uint32_t y = 0; y < r.image_height; ++y)
+        for (uint32_t x = 0; x < r.image_width; ++x) {
+            const double a = r.rgba[(static_cast<size_t>(y) * r.image_width + x) * 4 + 3];
+            sx += a * (x + 0.5 + r.left), sy += a * (y + 0.5 + r.top), sw += a;
+        }
+    return {static_cast<float>(sx / sw), static_cast<float>(sy / sw)};
+}
+
+TEST(TextBoxTurned, QuarterTurnKeepsTheBoxCentre) {
+    ShapeObject b = text_box("Hello", 40, {100, 100});
+    b.style.fill = FillKind::Solid;
+    b.style.fill_color = {0, 0, 0, 255};
+    b.style.bg_radius = 0;
+    const auto [w, h] = text_box_size(b);
+    b.angle = 90;
+    const auto r = render_object(b, 1000, 1000);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->image_width, static_cast<uint32_t>(h));
+    EXPECT_EQ(r->image_height, static_cast<uint32_t>(w));
+    EXPECT_EQ(r->left, 100 + (static_cast<int>(w) - static_cast<int>(h)) / 2);
+    EXPECT_EQ(r->top, 100 + (static_cast<int>(h) - static_cast<int>(w)) / 2);
+    // The first letter, at the box's left end, turns to the top.
+    const Bounds top_half = ink(*r, 0, 0, r->image_height / 2);
+    ShapeObject text_only = b;
+    text_only.style.fill = FillKind::None;
+    const auto t = render_object(text_only, 1000, 1000);
+    ASSERT_TRUE(t);
+    EXPECT_LT(ink_centre(*t).y, r->top + r->image_height / 2.0f) << "H comes first, on top";
+    EXPECT_GT(top_half.x1, top_half.x0);
+}
+
+TEST(TextBoxTurned, CrossingThePageEdgeNeitherShiftsNorLosesWhatTurnsIn) {
+    ShapeObject b = text_box("Turned text\nsecond line", 30, {300, 200});
+    b.angle = 30;
+    b.style.fill = FillKind::Solid;
+    b.style.fill_color = {90, 200, 40, 180};
+    const auto whole = render_object(b, 2000, 2000);
+    ASSERT_TRUE(whole);
+    ASSERT_GT(whole->left, 0);
+    ASSERT_GT(whole->top, 0);
+    // The same box moved so that its upright corner lies off the page to the left and top,
+    // while turned parts still reach in.
+    const int dx = whole->left + 40, dy = whole->top + 25;
+    b.a = {b.a.x - dx, b.a.y - dy};
+    const auto cut = render_object(b, 2000, 2000);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->left, 0);
+    EXPECT_EQ(cut->top, 0);
+    ASSERT_EQ(cut->image_width, whole->image_width - 40);
+    ASSERT_EQ(cut->image_height, whole->image_height - 25);
+    for (uint32_t y = 0; y < cut->image_height; ++y)
+        for (uint32_t x = 0; x < cut->image_width; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(px(*cut, x, y)[c], px(*whole, x + dx, y + dy)[c]) << x << "," << y;
+}
+
+TEST(TextBoxTurned, CaretAndTextTurnAboutTheSameCentre) {
+    for (const float angle : {90.0f, 33.0f, -140.0f}) {
+        SCOPED_TRACE(angle);
+        ShapeObject b = text_box("l", 60, {300, 200});
+        const auto upright = render_object(b, 800, 800);
+        ASSERT_TRUE(upright);
+        b.a = {40, -10};  // the upright box now starts above the page; the glyph stays on it
+        b.angle = angle;
+        const auto turned = render_object(b, 800, 800);
+        ASSERT_TRUE(turned);
+        const TextBoxMetrics m = text_box_metrics(b);
+        const PointF c0 = ink_centre(*upright);
+        const PointF c{c0.x - 260, c0.y - 210};  // back to the box's real place
+        const float rad = angle * 0.017453292f;
+        const PointF want{m.centre.x + std::cos(rad) * (c.x - m.centre.x) - std::sin(rad) * (c.y - m.centre.y),
+                          m.centre.y + std::sin(rad) * (c.x - m.centre.x) + std::cos(rad) * (c.y - m.centre.y)};
+        const PointF got = ink_centre(*turned);
+        EXPECT_NEAR(got.x, want.x, 1.0);
+        EXPECT_NEAR(got.y, want.y, 1.0);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/platform/system_paths.h"
+#include "core/base/utf8_lossy.h"
 
 namespace bw {
 namespace {
@@ -19,37 +20,6 @@ void sanitize_style(Style& s) {
     clamp_or(s.radius, 0.0f, 0.0f, 5000.0f);
     clamp_or(s.bg_radius, -1.0f, -1.0f, 5000.0f);
     clamp_or(s.font_size, 28.0f, 1.0f, 5000.0f);
-}
-
-// The path as text; bytes that are not valid UTF-8 become U+FFFD.
-std::string path_text(const std::filesystem::path& p) {
-    const std::string& raw = p.native();
-    std::string out;
-    out.reserve(raw.size());
-    size_t i = 0;
-    while (i < raw.size()) {
-        const auto c = static_cast<unsigned char>(raw[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= raw.size();
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(raw[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            ok = false;
-        if (ok) {
-            out.append(raw, i, len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -80,12 +50,12 @@ void sanitize_preferences(Config& cfg) {
 }
 
 void remember_recent_file(Config& cfg, const std::filesystem::path& path) {
-    const std::string text = path_text(path);
+    const std::string text = utf8_lossy(path.native());
     std::erase(cfg.recent, text);
     cfg.recent.insert(cfg.recent.begin(), text);
     if (cfg.recent.size() > kRecentFilesMax) cfg.recent.resize(kRecentFilesMax);
     // A bare file name has an empty folder; it is kept as an empty text, not as "no folder".
-    if (path.has_filename()) cfg.last_dir = path_text(path.parent_path());
+    if (path.has_filename()) cfg.last_dir = utf8_lossy(path.parent_path().native());
 }
 
 std::optional<std::filesystem::path> preferences_path() {

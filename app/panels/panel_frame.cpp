@@ -74,7 +74,8 @@ void begin_panel(const char* id, const ScreenRect& strip, PanelEdge edge, float 
         case PanelEdge::Right: a = {strip.min.x, strip.min.y}; b = {strip.min.x, strip.max.y}; break;
     }
     dl->PushClipRect(ImVec2(strip.min.x, strip.min.y), ImVec2(strip.max.x, strip.max.y), false);
-    dl->AddLine(ImVec2(a.x + 0.5f, a.y + 0.5f), ImVec2(b.x + 0.5f, b.y + 0.5f), line, 1.0f);
+    // A filled one-point rectangle stays crisp where an anti-aliased line would blur.
+    dl->AddRectFilled(a, ImVec2(std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)), line);
     dl->PopClipRect();
 }
 

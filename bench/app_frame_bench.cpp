@@ -1,0 +1,61 @@
+// CPU time of one whole frame of the interface (the steps before the interface, every panel
+// and window, Dear ImGui's layout and draw lists; not the GPU) with a 20-layer document
+// open and the pointer moving, as while the user works. Runs Dear ImGui without a window.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/fonts.h"
+#include "app/frame.h"
+#include "app/theme.h"
+#include "imgui.h"
+
+namespace {
+
+void BM_InterfaceFrame20Layers(benchmark::State& state) {
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1600, 900);
+    io.DeltaTime = 1.0f / 60;
+    bw::load_interface_fonts(*io.Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
+    unsigned char* pixels;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    bw::apply_ui_theme(ImGui::GetStyle(), true);
+
+    auto app = bw::make_app_state(bw::default_preferences());
+    bw::Document& doc = app->doc;
+    doc.width = 1920;
+    doc.height = 1080;
+    for (bw::LayerId id = 1; id <= 20; ++id) {
+        bw::Layer layer;
+        layer.id = id;
+        layer.name = "Camada " + std::to_string(id);
+        layer.content = bw::PixelContent{bw::SharedPixels(bw::PixelBuffer(1920, 1080)), {}, {}, 0, 0};
+        doc.layers.push_back(std::move(layer));
+    }
+    doc.current_layer = 20;
+    app->status_text = "Imagem colada. Escolha uma ferramenta e desenhe.";
+
+    bw::FrameContext fx;
+    fx.inner_width = 1600;
+    fx.inner_height = 900;
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f;
+        io.MousePos = ImVec2(400 + std::fmod(t, 600.0f), 300);
+        bw::frame_timer_entry(*app, fx);
+        bw::frame_before_ui(*app, fx);
+        ImGui::NewFrame();
+        bw::frame_ui(*app, fx);
+        bw::frame_after_ui(*app, fx);
+        ImGui::Render();
+        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+    }
+    ImGui::DestroyContext(ctx);
+}
+BENCHMARK(BM_InterfaceFrame20Layers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

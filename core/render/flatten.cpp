@@ -7,6 +7,10 @@
 #include "core/base/thread_pool.h"
 #include "core/render/shape_render.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace bw {
 
 namespace {
@@ -19,6 +23,68 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// Source-over of one row of n pixels onto premultiplied `d`, the opacity (0..255) multiplied
+// into the source. Straight sources are premultiplied first, rounding down. Written without
+// branches: a transparent source leaves the destination as it is and an opaque one replaces
+// it by the same arithmetic, so the loop runs at one speed whatever the picture holds.
+template <bool kStraight, bool kFullOpacity>
+void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint32_t opacity) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time in 16-bit lanes, with the same integer arithmetic as below:
+    // x / 255 rounded is (y + (y >> 8)) >> 8 with y = x + 128, and (c × a + 127) div 255 is
+    // the high half of t × 0x8081 shifted right by 7 (exact for every t below 2^16).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i c127 = _mm_set1_epi16(127), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+    const __m128i op = _mm_set1_epi16(static_cast<int16_t>(opacity));
+    const auto div255x8 = [&](__m128i x) {
+        const __m128i y = _mm_add_epi16(x, c128);
+        return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+    };
+    const auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); };
+    const auto blend2 = [&](__m128i src, __m128i dst) {
+        if constexpr (kStraight) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(src, alphas(src)), c127);
+            const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<int16_t>(0x8081))), 7);
+            src = _mm_or_si128(_mm_andnot_si128(alpha_lanes, q), _mm_and_si128(alpha_lanes, src));
+        }
+        if constexpr (!kFullOpacity) src = div255x8(_mm_mullo_epi16(src, op));
+        const __m128i inv = _mm_sub_epi16(c255, alphas(src));
+        return _mm_add_epi16(src, div255x8(_mm_mullo_epi16(dst, inv)));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        // Saturating pack: the min(255, …) of the scalar loop.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    d += i * 4;
+    s += i * 4;
+    for (; i < n; ++i, d += 4, s += 4) {
+        uint32_t sa = s[3], sr = s[0], sg = s[1], sb = s[2];
+        if constexpr (kStraight) {
+            sr = (sr * sa + 127) / 255;
+            sg = (sg * sa + 127) / 255;
+            sb = (sb * sa + 127) / 255;
+        }
+        if constexpr (!kFullOpacity) {
+            sr = div255(sr * opacity);
+            sg = div255(sg * opacity);
+            sb = div255(sb * opacity);
+            sa = div255(sa * opacity);
+        }
+        const uint32_t inv = 255 - sa;
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, sr + div255(d[0] * inv)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, sg + div255(d[1] * inv)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, sb + div255(d[2] * inv)));
+        d[3] = static_cast<uint8_t>(sa + div255(d[3] * inv));
+    }
+}
+
 // Source-over of `src` (w × h RGBA8; straight when `straight`, else premultiplied) at (x, y)
 // onto the premultiplied canvas, with the opacity (0..255) multiplied into the source.
 void composite(PixelBuffer& canvas, const uint8_t* src, uint32_t w, uint32_t h, int64_t x, int64_t y,
@@ -27,40 +93,14 @@ void composite(PixelBuffer& canvas, const uint8_t* src, uint32_t w, uint32_t h, 
     const int64_t cx1 = std::min<int64_t>(x + w, canvas.width), cy1 = std::min<int64_t>(y + h, canvas.height);
     if (cx1 <= cx0 || cy1 <= cy0 || opacity == 0) return;
     const size_t run = static_cast<size_t>(cx1 - cx0);
+    const auto blend = straight ? (opacity == 255 ? blend_row<true, true> : blend_row<true, false>)
+                                : (opacity == 255 ? blend_row<false, true> : blend_row<false, false>);
     parallel_bands(static_cast<size_t>(cy1 - cy0), 16, [&](size_t r0, size_t r1) {
         for (size_t r = r0; r < r1; ++r) {
             const int64_t cy = cy0 + static_cast<int64_t>(r);
             uint8_t* d = canvas.pixel(static_cast<uint32_t>(cx0), static_cast<uint32_t>(cy));
             const uint8_t* s = src + (static_cast<size_t>(cy - y) * w + static_cast<size_t>(cx0 - x)) * 4;
-            for (size_t i = 0; i < run; ++i, d += 4, s += 4) {
-                uint32_t sa = s[3];
-                if (sa == 0) continue;
-                uint32_t sr = s[0], sg = s[1], sb = s[2];
-                if (straight && sa != 255) {
-                    sr = premultiply_floor(s[0], s[3]);
-                    sg = premultiply_floor(s[1], s[3]);
-                    sb = premultiply_floor(s[2], s[3]);
-                }
-                if (opacity != 255) {
-                    sr = div255(sr * opacity);
-                    sg = div255(sg * opacity);
-                    sb = div255(sb * opacity);
-                    sa = div255(sa * opacity);
-                    if (sa == 0 && (sr | sg | sb) == 0) continue;
-                }
-                if (sa == 255) {
-                    d[0] = static_cast<uint8_t>(sr);
-                    d[1] = static_cast<uint8_t>(sg);
-                    d[2] = static_cast<uint8_t>(sb);
-                    d[3] = 255;
-                    continue;
-                }
-                const uint32_t inv = 255 - sa;
-                d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, sr + div255(d[0] * inv)));
-                d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, sg + div255(d[1] * inv)));
-                d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, sb + div255(d[2] * inv)));
-                d[3] = static_cast<uint8_t>(sa + div255(d[3] * inv));
-            }
+            blend(d, s, run, opacity);
         }
     });
 }

@@ -75,6 +75,35 @@ TEST(Flatten, BlendsTranslucentLayersSourceOver) {
     EXPECT_EQ(pixel_of(*flat, 0, 0), (Rgba{128, 0, 127, 255}));
 }
 
+TEST(Flatten, WideRowsBlendLikeSinglePixels) {
+    // Rows are blended several pixels at a time; a one-pixel canvas takes the plain path.
+    // Both must agree byte for byte, for straight and shape sources and any opacity.
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    std::vector<Layer> layers;
+    for (LayerId id : {1, 2, 3}) {
+        Layer l = filled_layer(id, 67, 3, {0, 0, 0, 0});
+        for (uint8_t& b : l.pixels()->pixels.make_unique().data) b = next();
+        l.opacity = id == 2 ? 0.7f : 1.0f;
+        layers.push_back(l);
+    }
+    const auto whole = flatten_layers(layers, 67, 3);
+    ASSERT_TRUE(whole);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 67; ++x) {
+            std::vector<Layer> one = clone_layers(layers);
+            for (Layer& l : one) {
+                l.pixels()->x = -static_cast<int32_t>(x);
+                l.pixels()->y = -static_cast<int32_t>(y);
+            }
+            const auto single = flatten_layers(one, 1, 1);
+            ASSERT_EQ(pixel_of(*whole, x, y), pixel_of(*single, 0, 0)) << x << "," << y;
+        }
+}
+
 TEST(Flatten, ShapeLayersRenderAtTheirPosition) {
     ShapeObject rect;
     rect.tool = Tool::Rectangle;

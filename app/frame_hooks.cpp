@@ -2,6 +2,7 @@
 // least that keeps the program usable (quitting, showing the side panel again).
 #include "app/frame_hooks.h"
 
+#include "app/full_screen.h"
 #include "app/unsaved_work.h"
 #include "app/ui_text.h"
 #include "imgui.h"
@@ -27,7 +28,16 @@ void request_document_action(AppState& app, DocumentAction action, FrameContext&
 void frame_intake(AppState&, FrameContext&) {}
 void layer_transform_keys(AppState&, FrameContext&) {}
 void text_edit_keys(AppState&, FrameContext&) {}
-void handle_shortcuts(AppState&, FrameContext&) {}
+// Until the shortcuts arrive, Esc at least leaves full-screen mode, where no menu shows.
+void handle_shortcuts(AppState& app, FrameContext& fx) {
+    if (!app.full_screen) return;
+    for (InputEvent& e : fx.events)
+        if (!e.consumed && is_key_press(e, Key::Escape)) {
+            e.consumed = true;
+            toggle_full_screen(app, fx, false);
+            return;
+        }
+}
 void toolbar(AppState&, FrameContext&) {}
 void side_panel(AppState&, FrameContext&) {}
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/full_screen.h"
 #include "app/unsaved_work.h"
 #include "core/model/undo_history.h"
 
@@ -239,6 +240,38 @@ TEST(PreferencesSave, WaitsForTheButtonsAndWritesOncePerChange) {
     EXPECT_TRUE(save_preferences_if_changed(*app, fx));
     EXPECT_EQ(app->saved_prefs, app->prefs);
     EXPECT_FALSE(save_preferences_if_changed(*app, fx));
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(FullScreen, EntersAndLeavesWithTheWindow) {
+    auto app = make_app_state(default_preferences());
+    app->fit_view = false;
+    FrameContext fx;
+    fx.time = 7.0;
+    toggle_full_screen(*app, fx, true);
+    EXPECT_TRUE(app->full_screen);
+    EXPECT_TRUE(app->fit_view);
+    EXPECT_EQ(fx.requests.full_screen, true);
+    EXPECT_EQ(app->status_text, "Tela cheia. ESC volta.");
+    EXPECT_EQ(app->status_time, 7.0);
+    toggle_full_screen(*app, fx, false);
+    EXPECT_EQ(fx.requests.full_screen, false);
+    EXPECT_EQ(app->status_text, "Janela normal.");
+}
+
+TEST(FullScreen, WindowSizeIsNotRecordedMeanwhile) {
+    auto app = make_app_state(default_preferences());
+    FrameContext fx;
+    fx.inner_width = 1920;
+    fx.inner_height = 1080;
+    fx.full_screen = true;  // the window layer already reports the mode
+    track_window_size(*app, fx);
+    EXPECT_FALSE(app->prefs.window_size.has_value());
 }
 
 }  // namespace

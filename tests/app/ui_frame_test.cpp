@@ -129,6 +129,14 @@ TEST(Zoom, KeepsTheCentreAndItsLimits) {
     // The page point under the centre, (190, 130), is still there: pan + 2 × 190 = 200.
     EXPECT_FLOAT_EQ(app->view_pan.x, 200.0f - 2.0f * 190.0f);
     EXPECT_FLOAT_EQ(app->view_pan.y, 150.0f - 2.0f * 130.0f);
+
+    // Actual size from half size on an 800 × 600 canvas with the page origin at (100, 50).
+    app->canvas_rect = {{0, 0}, {800, 600}};
+    app->view_zoom = 0.5f;
+    app->view_pan = {100, 50};
+    set_zoom_keep_centre(*app, 1.0f);
+    EXPECT_FLOAT_EQ(app->view_pan.x, -200.0f);
+    EXPECT_FLOAT_EQ(app->view_pan.y, -200.0f);
 }
 
 }  // namespace

@@ -54,6 +54,27 @@ void canvas_ui(AppState& app, FrameContext&, const ScreenRect& area) { app.canva
 void dialog_windows(AppState&, FrameContext&) {}
 void capture_windows(AppState&, FrameContext&) {}
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
-void save_changes_prompt(AppState&, FrameContext&) {}
+// Until saving arrives, the prompt can only give up the changes or keep the program open,
+// so that a close request is never left without an answer.
+void save_changes_prompt(AppState& app, FrameContext& fx) {
+    if (!app.pending_action) return;
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x / 2, vp->WorkPos.y + vp->WorkSize.y / 2),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::Begin(tr_c("Salvar alterações?"), nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    const std::string name = app.doc_path ? app.doc_path->filename().string() : std::string(tr("Sem título"));
+    ImGui::TextUnformatted(tr_fmt("\"{name}\" tem alterações que não foram salvas.", {{"name", name}}).c_str());
+    ImGui::TextUnformatted(
+        tr_fmt("Se não salvar antes de {what}, elas serão perdidas.", {{"what", std::string(tr("sair"))}}).c_str());
+    if (ImGui::Button(tr_c("Não salvar"))) {
+        app.pending_action.reset();
+        app.close_confirmed = true;
+        fx.requests.close = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(tr_c("Cancelar"))) app.pending_action.reset();
+    ImGui::End();
+}
 
 }  // namespace bw

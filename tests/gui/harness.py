@@ -230,3 +230,12 @@ def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
+
+
+def click_at(app, x, y, settle=0.6):
+    """Moves the pointer to (x, y) of the program's window and clicks the primary button."""
+    wx, wy, _, _ = window_geometry(app)
+    app.display.run("xdotool", "mousemove", str(int(wx + x)), str(int(wy + y)))
+    time.sleep(0.3)
+    app.display.run("xdotool", "click", "1")
+    time.sleep(settle)

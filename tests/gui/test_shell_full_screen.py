@@ -3,15 +3,9 @@
 import sys
 import time
 
-from harness import App, Display, find_word, ocr, ocr_words, similar, window_geometry, window_shot
+from harness import App, Display, click_at, find_word, ocr, ocr_words, similar, window_geometry, window_shot
 
 
-def click(app, x, y):
-    wx, wy, _, _ = window_geometry(app)
-    app.display.run("xdotool", "mousemove", str(int(wx + x)), str(int(wy + y)))
-    time.sleep(0.3)
-    app.display.run("xdotool", "click", "1")
-    time.sleep(0.6)
 
 
 def main():
@@ -23,11 +17,11 @@ def main():
         shot = window_shot(app)
         at = find_word(ocr_words(shot, 0, 0, 640, 20), "Ver")
         assert at, "no Ver title"
-        click(app, *at)
+        click_at(app, *at)
         menu = window_shot(app)
         at = find_word(ocr_words(menu, 200, 20, 300, 100), "cheia")
         assert at, "no Tela cheia entry"
-        click(app, *at)
+        click_at(app, *at)
         time.sleep(0.5)
         state = app.xprop("_NET_WM_STATE")
         assert "_NET_WM_STATE_FULLSCREEN" in state, state

@@ -4,8 +4,8 @@ hint, uses no CPU while idle, and keeps its start-up language when another is ch
 import sys
 import time
 
-from harness import (App, Display, cpu_ticks, find_word, ocr, ocr_words, similar, window_geometry,
-                     window_shot)
+from harness import (App, Display, click_at, cpu_ticks, find_word, ocr, ocr_words, similar,
+                     window_geometry, window_shot)
 
 PT_TITLES = ["Arquivo", "Editar", "Imagem", "Seleção", "Camadas", "Ver", "Capturar", "Ajuda"]
 
@@ -18,12 +18,6 @@ def check_titles(shot, expected):
         assert similar(got, want) >= 0.7, f"menu bar reads {text!r}, expected {want!r}"
 
 
-def click(app, x, y):
-    wx, wy, _, _ = window_geometry(app)
-    app.display.run("xdotool", "mousemove", str(int(wx + x)), str(int(wy + y)))
-    time.sleep(0.3)
-    app.display.run("xdotool", "click", "1")
-    time.sleep(0.5)
 
 
 def main():
@@ -55,15 +49,15 @@ def main():
         # Help > Language > English: stored for the next start, announced in Portuguese.
         at = find_word(ocr_words(shot, 0, 0, 640, 20), "Ajuda")
         assert at, "no Ajuda title"
-        click(app, *at)
+        click_at(app, *at)
         menu = window_shot(app)
         at = find_word(ocr_words(menu, 300, 20, 300, 120), "Idioma")
         assert at, "no Idioma entry"
-        click(app, *at)
+        click_at(app, *at)
         sub = window_shot(app)
         at = find_word(ocr_words(sub, 300, 20, 500, 160), "English")
         assert at, "no English entry"
-        click(app, *at)
+        click_at(app, *at)
         time.sleep(0.5)
         after = window_shot(app)
         status = ocr(after, 150, h - 20, 560, 20)

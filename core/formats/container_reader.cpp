@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/base/tr.h"
-#include "core/base/utf8_lossy.h"
+#include "core/base/utf8.h"
 
 namespace bw {
 namespace {
@@ -71,8 +71,11 @@ Result<ContainerReader> open_container(std::span<const uint8_t> bytes) {
         const uint16_t comment_len = u16(rec + 32);
         e.local_header_offset = u32(rec + 42);
         if (!within(pos + kDirFixed, name_len, len)) return fail(damaged_file_message());
-        std::string name = utf8_lossy(
-            std::string_view(reinterpret_cast<const char*>(rec + kDirFixed), name_len));
+        // Whatever flag bit 11 says, names are taken as UTF-8, invalid bytes becoming U+FFFD.
+        const std::string_view raw(reinterpret_cast<const char*>(rec + kDirFixed), name_len);
+        std::string name;
+        name.reserve(raw.size());
+        for (size_t at = 0; at < raw.size();) append_utf8(name, next_code_point(raw, at));
         // A later record of the same name replaces the earlier one.
         reader.entries.insert_or_assign(std::move(name), e);
         pos += kDirFixed + name_len + extra_len + comment_len;

@@ -28,7 +28,7 @@ struct ContainerEntry {
 
 struct ContainerReader {
     std::span<const uint8_t> bytes;  // owned by the caller for the whole load
-    // Names as UTF-8 (invalid bytes replaced by U+FFFD), compared byte for byte.
+    // Names as UTF-8 (each invalid byte replaced by U+FFFD), compared byte for byte.
     std::unordered_map<std::string, ContainerEntry> entries;
 };
 

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "core/base/tr.h"
-#include "core/base/utf8.h"
+#include "core/base/utf8_lossy.h"
+#include "core/formats/deflate.h"
 
 namespace bw {
 namespace {
@@ -72,10 +73,7 @@ Result<ContainerReader> open_container(std::span<const uint8_t> bytes) {
         e.local_header_offset = u32(rec + 42);
         if (!within(pos + kDirFixed, name_len, len)) return fail(damaged_file_message());
         // Whatever flag bit 11 says, names are taken as UTF-8, invalid bytes becoming U+FFFD.
-        const std::string_view raw(reinterpret_cast<const char*>(rec + kDirFixed), name_len);
-        std::string name;
-        name.reserve(raw.size());
-        for (size_t at = 0; at < raw.size();) append_utf8(name, next_code_point(raw, at));
+        std::string name = utf8_lossy(std::string_view(reinterpret_cast<const char*>(rec + kDirFixed), name_len));
         // A later record of the same name replaces the earlier one.
         reader.entries.insert_or_assign(std::move(name), e);
         pos += kDirFixed + name_len + extra_len + comment_len;
@@ -121,7 +119,7 @@ Result<std::vector<uint8_t>> read_container_entry(const ContainerReader& reader,
         return fail(std::string(tr("O arquivo usa uma compressão que o Brushwright não lê.")));
     }
     if (out.size() != e.uncompressed_size) return fail(damaged_file_message());
-    if (libdeflate_crc32(0, out.data(), out.size()) != e.crc32) return fail(damaged_file_message());
+    if (crc32(out) != e.crc32) return fail(damaged_file_message());
     return out;
 }
 

@@ -3,13 +3,13 @@
 // duplicate names, comments, entries sharing their data).
 #pragma once
 
-#include <libdeflate.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/formats/deflate.h"
 
 namespace bw {
 
@@ -25,14 +25,6 @@ struct CraftEntry {
 };
 
 inline std::vector<uint8_t> bytes_of(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-inline std::vector<uint8_t> deflate_raw(const std::vector<uint8_t>& in, int level = 6) {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
-    std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c, in.size()));
-    out.resize(libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size()));
-    libdeflate_free_compressor(c);
-    return out;
-}
 
 class ZipCraft {
 public:
@@ -53,8 +45,8 @@ public:
         };
         std::vector<Rec> recs;
         for (const CraftEntry& e : entries) {
-            const std::vector<uint8_t> data = e.deflate ? deflate_raw(e.content) : e.content;
-            Rec r{static_cast<uint32_t>(libdeflate_crc32(0, e.content.data(), e.content.size())),
+            const std::vector<uint8_t> data = e.deflate ? deflate_raw(e.content, 6) : e.content;
+            Rec r{crc32(e.content),
                   static_cast<uint32_t>(data.size()), static_cast<uint32_t>(e.content.size()),
                   static_cast<uint32_t>(out.size()), static_cast<uint16_t>(e.deflate ? 8 : 0)};
             put32(out, 0x04034B50);

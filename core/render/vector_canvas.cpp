@@ -117,29 +117,30 @@ std::vector<DPoint> cut_closed(std::vector<DPoint> poly) {
     return poly;
 }
 
-// Cuts one segment to the guard square (Liang–Barsky); false when nothing is left.
+// Cuts one segment to the guard square, one side at a time; false when nothing is left. The
+// cut end takes the side's coordinate exactly and only the other one is interpolated, which
+// keeps it right however far away the other end lies.
 bool cut_segment(DPoint& p, DPoint& q) {
-    double t0 = 0, t1 = 1;
-    const double dx = q.x - p.x, dy = q.y - p.y;
-    const double pk[4] = {-dx, dx, -dy, dy};
-    const double qk[4] = {p.x + kGuard, kGuard - p.x, p.y + kGuard, kGuard - p.y};
-    for (int i = 0; i < 4; ++i) {
-        if (pk[i] == 0) {
-            if (qk[i] < 0) return false;
-            continue;
+    for (int side = 0; side < 4; ++side) {
+        const bool vertical = side < 2;  // sides x = ±guard
+        const double limit = (side % 2 == 0) ? kGuard : -kGuard;
+        const auto beyond = [&](const DPoint& v) {
+            const double c = vertical ? v.x : v.y;
+            return side % 2 == 0 ? c > limit : c < limit;
+        };
+        const bool bp = beyond(p), bq = beyond(q);
+        if (bp && bq) return false;
+        if (!bp && !bq) continue;
+        DPoint& out = bp ? p : q;
+        const DPoint& in = bp ? q : p;
+        if (vertical) {
+            out.y = in.y + (out.y - in.y) * ((limit - in.x) / (out.x - in.x));
+            out.x = limit;
+        } else {
+            out.x = in.x + (out.x - in.x) * ((limit - in.y) / (out.y - in.y));
+            out.y = limit;
         }
-        const double t = qk[i] / pk[i];
-        if (pk[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
     }
-    const auto clamp = [](DPoint v) {
-        return DPoint{std::clamp(v.x, -kGuard, kGuard), std::clamp(v.y, -kGuard, kGuard)};
-    };
-    const DPoint a = t0 > 0 ? clamp({p.x + dx * t0, p.y + dy * t0}) : p;
-    const DPoint b = t1 < 1 ? clamp({p.x + dx * t1, p.y + dy * t1}) : q;
-    p = a;
-    q = b;
     return true;
 }
 

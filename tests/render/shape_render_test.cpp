@@ -178,6 +178,34 @@ TEST(ShapeRender, HugeHatchedShapeFinishes) {
     EXPECT_GT(drawn, 100);
 }
 
+TEST(ShapeRender, FarReachingShapesDrawTheirVisiblePart) {
+    // Beyond the rasteriser's fixed-point range, paths are cut to it first.
+    ShapeObject line = shape(Tool::Line, {-1e30f, 50}, {1e30f, 50});
+    line.style.width = 4;
+    auto r = render_object(line, 100, 100);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(at(*r, 10, 50), kBlue);
+    EXPECT_EQ(at(*r, 90, 49), kBlue);
+    EXPECT_EQ(at(*r, 50, 60), kClear);
+
+    ShapeObject disc = shape(Tool::Circle, {50, 50}, {1e18f, 50});
+    disc.style.fill = FillKind::Solid;
+    r = render_object(disc, 100, 100);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(at(*r, 0, 0), kRed);
+    EXPECT_EQ(at(*r, 99, 99), kRed);
+
+    // A circle of radius 10^7 whose right edge crosses the page at x = 50.
+    ShapeObject edge = shape(Tool::Circle, {-1e7f + 50, 50}, {50, 50});
+    edge.style.fill = FillKind::Solid;
+    edge.style.width = 0;
+    r = render_object(edge, 100, 100);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(at(*r, 45, 50), kRed);
+    EXPECT_EQ(at(*r, 55, 50), kClear);
+    EXPECT_EQ(at(*r, 45, 0), kRed);
+}
+
 TEST(ShapeRender, PolygonsStartAboveTheCentre) {
     ShapeObject star = shape(Tool::Polygon, {200, 200}, {200, 300});
     star.style.fill = FillKind::Solid;

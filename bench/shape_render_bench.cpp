@@ -32,6 +32,19 @@ void BM_RenderObject_HatchedRect2000(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderObject_HatchedRect2000)->Unit(benchmark::kMillisecond);
 
+// The outline in the shapes' default stroke (red, 4 pixels, mitred), then the picture is
+// flushed and dropped.
+void outline_and_finish(cairo_surface_t* surf, cairo_t* cr) {
+    cairo_set_source_rgba(cr, 230 / 255.0, 30 / 255.0, 40 / 255.0, 1);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+    cairo_surface_flush(surf);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surf));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surf);
+}
+
 // The same picture straight from cairo: region 2119 × 2119 (margin 8 + 2 × 4 + 3 = 19, cut at
 // the page), clip to the rectangle, the hatch lines that reach the picture, then the outline.
 void BM_CairoAlone_HatchedRect2000(benchmark::State& state) {
@@ -54,14 +67,7 @@ void BM_CairoAlone_HatchedRect2000(benchmark::State& state) {
         cairo_stroke(cr);
         cairo_reset_clip(cr);
         cairo_rectangle(cr, 100, 100, 2000, 2000);
-        cairo_set_source_rgba(cr, 230 / 255.0, 30 / 255.0, 40 / 255.0, 1);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo_stroke(cr);
-        cairo_surface_flush(surf);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surf));
-        cairo_destroy(cr);
-        cairo_surface_destroy(surf);
+        outline_and_finish(surf, cr);
     }
     state.SetItemsProcessed(state.iterations() * 2000 * 2000);
 }
@@ -120,14 +126,7 @@ void BM_CairoAlone_Polygon100(benchmark::State& state) {
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 220 / 255.0, 0, 110 / 255.0);
         cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 230 / 255.0, 30 / 255.0, 40 / 255.0, 1);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo_stroke(cr);
-        cairo_surface_flush(surf);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surf));
-        cairo_destroy(cr);
-        cairo_surface_destroy(surf);
+        outline_and_finish(surf, cr);
     }
 }
 BENCHMARK(BM_CairoAlone_Polygon100)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/test_layers.h"
@@ -53,6 +54,30 @@ TEST(Gradient, MidpointMovesTheRamp) {
         const PixelBuffer g = render_gradient(1, 1000, kBlack, kWhite, 0, c.midpoint);
         EXPECT_NEAR(pixel_of(g, 0, c.row)[0], 255 * c.expected_t, 0.51) << c.midpoint;
     }
+}
+
+TEST(Gradient, EveryPixelFollowsTheFormula) {
+    // The formula written out once per pixel; the renderer must match it byte for byte,
+    // whichever way it groups the pixels.
+    const Rgba c1{10, 200, 30, 0}, c2{250, 20, 130, 255};
+    for (float angle : {0.0f, 30.0f, 90.0f, 200.0f, -45.0f})
+        for (float mid : {0.5f, 0.2f, 0.8f}) {
+            const uint32_t w = 13, h = 9;
+            const PixelBuffer g = render_gradient(w, h, c1, c2, angle, mid);
+            const float s = std::sin(angle * 0.017453292f), c = std::cos(angle * 0.017453292f);
+            const float L = std::fmax(std::fabs(c) * h + std::fabs(s) * w, 0.001f);
+            for (uint32_t i = 0; i < h; ++i)
+                for (uint32_t j = 0; j < w; ++j) {
+                    float t = ((i + 0.5f - h / 2.0f) * c - (j + 0.5f - w / 2.0f) * s) / L + 0.5f;
+                    t = std::clamp(t, 0.0f, 1.0f);
+                    const float tp = mid < 0.5f ? (t + 1 - 2 * mid) / (2 - 2 * mid) : t / (2 * std::fmin(mid, 1.0f));
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const float v = c1[ch] + tp * (static_cast<float>(c2[ch]) - c1[ch]);
+                        ASSERT_EQ(g.pixel(j, i)[ch], static_cast<uint8_t>(std::round(v)))
+                            << angle << " " << mid << " at " << j << "," << i;
+                    }
+                }
+        }
 }
 
 TEST(Gradient, EmptySizesGiveNoPixels) {

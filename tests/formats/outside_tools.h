@@ -63,11 +63,11 @@ inline std::string run(const std::string& cmd, int* status = nullptr) {
 inline std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
 inline std::string shell_quoted(const std::filesystem::path& p) { return shell_quoted(p.string()); }
 
-// The picture as ImageMagick reads it (first frame, then `options` such as "-auto-orient"),
+// One frame of the picture as ImageMagick reads it (then `options` such as "-auto-orient"),
 // as straight RGBA8; empty on failure.
-inline PixelBuffer magick_rgba(const std::filesystem::path& p, const std::string& options = "") {
+inline PixelBuffer magick_rgba(const std::filesystem::path& p, const std::string& options = "", int frame = 0) {
     int st = 0;
-    const std::string in = shell_quoted(p.string() + "[0]") + " " + options;
+    const std::string in = shell_quoted(p.string() + "[" + std::to_string(frame) + "]") + " " + options;
     const std::string size = run("/usr/bin/convert " + in + " -format '%w %h' info: 2>/dev/null", &st);
     unsigned w = 0, h = 0;
     if (st != 0 || std::sscanf(size.c_str(), "%u %u", &w, &h) != 2) return {};

@@ -1,8 +1,10 @@
-// The export writers on large pages: PSD of 8 layers of 4096 × 4096, and the one-page PDF of
-// a 4096 × 4096 picture.
+// The export writers on large pages: PSD of 8 layers of 4096 × 4096, and the one-page PDF and
+// the ICNS and ICO icons of a 4096 × 4096 picture.
 #include <benchmark/benchmark.h>
 
 #include "bench_pages.h"
+#include "core/formats/icns_writer.h"
+#include "core/formats/ico_writer.h"
 #include "core/formats/pdf_writer.h"
 #include "core/formats/psd_writer.h"
 
@@ -70,6 +72,30 @@ void BM_Pdf4096(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.data.size()));
 }
 BENCHMARK(BM_Pdf4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Icns4096(benchmark::State& state) {
+    const PixelBuffer& page = bench::drawing_page();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto r = write_icns(page);
+        bytes = r.ok() ? r->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_Icns4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Ico4096(benchmark::State& state) {
+    const PixelBuffer& page = bench::drawing_page();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto r = write_ico(page);
+        bytes = r.ok() ? r->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_Ico4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bw

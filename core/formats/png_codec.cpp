@@ -2,10 +2,10 @@
 
 #include <spng.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "core/formats/picture_orientation.h"
+#include "core/formats/png_encoder.h"
 
 namespace bw {
 namespace {
@@ -39,28 +39,6 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-Result<std::vector<uint8_t>> encode(const PixelBuffer& img) {
-    if (img.empty() || !img.valid()) return fail("imagem vazia");
-    Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) return fail(kOutOfMemoryText);
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr ihdr{};
-    ihdr.width = img.width;
-    ihdr.height = img.height;
-    ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    if (int r = spng_set_ihdr(ctx.get(), &ihdr)) return fail(std::string("falha ao gravar PNG: ") + spng_strerror(r));
-    if (int r = spng_encode_image(ctx.get(), img.data.data(), img.data.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-        return fail(std::string("falha ao gravar PNG: ") + spng_strerror(r));
-    size_t len = 0;
-    int err = 0;
-    void* buf = spng_get_png_buffer(ctx.get(), &len, &err);
-    if (!buf) return fail(std::string("falha ao gravar PNG: ") + spng_strerror(err));
-    std::unique_ptr<void, decltype(&std::free)> owned(buf, &std::free);
-    const uint8_t* p = static_cast<const uint8_t*>(buf);
-    return std::vector<uint8_t>(p, p + len);
-}
-
 }  // namespace
 
 Result<DecodedPicture> decode_png(std::span<const uint8_t> bytes) {
@@ -68,7 +46,8 @@ Result<DecodedPicture> decode_png(std::span<const uint8_t> bytes) {
 }
 
 Result<std::vector<uint8_t>> encode_png_export(const PixelBuffer& rgba) {
-    return catch_out_of_memory([&] { return encode(rgba); });
+    if (rgba.empty() || !rgba.valid()) return fail("imagem vazia");
+    return catch_out_of_memory([&] { return encode_png(view_of(rgba), kPngExportLevel, true); });
 }
 
 }  // namespace bw

@@ -1,6 +1,5 @@
-// PNG through libspng: decoding any PNG into straight RGBA8, and the export encoder
-// (RGBA8 at the library's default compression). The notebook's own fast PNG encoder is
-// a separate module.
+// PNG files: decoding any PNG into straight RGBA8 through libspng, and the setting of our
+// own encoder (png_encoder) that exported pictures and icons use.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +15,12 @@ namespace bw {
 // picture limits, and with a "PNG inválido" text on damaged data.
 Result<DecodedPicture> decode_png(std::span<const uint8_t> bytes);
 
-// Encodes a straight RGBA8 picture as PNG. Fails on an empty or inconsistent buffer.
+// Deflate level of exported PNGs: smaller files than the notebook's fast setting, at a cost
+// the user waits for only when exporting.
+inline constexpr int kPngExportLevel = 6;
+
+// Encodes a straight RGBA8 picture as PNG at the export level, in parallel bands. Fails with
+// "imagem vazia" on an empty or inconsistent buffer, or with the out-of-memory text.
 Result<std::vector<uint8_t>> encode_png_export(const PixelBuffer& rgba);
 
 }  // namespace bw

@@ -1,6 +1,8 @@
 // Pages shared by the export benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -32,6 +34,20 @@ inline PixelBuffer make_drawing_page(uint32_t n = 4096, float phase = 0.f) {
 inline const PixelBuffer& drawing_page() {
     static const PixelBuffer page = make_drawing_page();
     return page;
+}
+
+// Times `write()` (returning a Result of bytes) and reports the file size; with
+// `input_bytes`, also the rate over the input.
+template <class F>
+void time_writer(benchmark::State& state, F&& write, int64_t input_bytes = 0) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto r = write();
+        bytes = r.ok() ? r->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+    if (input_bytes) state.SetBytesProcessed(int64_t(state.iterations()) * input_bytes);
 }
 
 }  // namespace bw::bench

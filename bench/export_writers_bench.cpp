@@ -32,14 +32,7 @@ const PageSnapshot& eight_layer_page() {
 // The whole file built in memory, as the bytes form returns it.
 void BM_PsdEightLayers4096_InMemory(benchmark::State& state) {
     const PageSnapshot& page = eight_layer_page();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto r = write_psd(page, false);
-        bytes = r.ok() ? r->size() : 0;
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["file_MiB"] = double(bytes) / (1 << 20);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    bench::time_writer(state, [&] { return write_psd(page, false); });
 }
 BENCHMARK(BM_PsdEightLayers4096_InMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -56,44 +49,24 @@ void BM_PsdEightLayers4096_Streamed(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
     }
     state.counters["file_MiB"] = double(bytes) / (1 << 20);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_PsdEightLayers4096_Streamed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Pdf4096(benchmark::State& state) {
     const PixelBuffer& page = bench::drawing_page();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto r = write_pdf(page);
-        bytes = r.ok() ? r->size() : 0;
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["file_MiB"] = double(bytes) / (1 << 20);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.data.size()));
+    bench::time_writer(state, [&] { return write_pdf(page); }, int64_t(page.data.size()));
 }
 BENCHMARK(BM_Pdf4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Icns4096(benchmark::State& state) {
     const PixelBuffer& page = bench::drawing_page();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto r = write_icns(page);
-        bytes = r.ok() ? r->size() : 0;
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+    bench::time_writer(state, [&] { return write_icns(page); });
 }
 BENCHMARK(BM_Icns4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Ico4096(benchmark::State& state) {
     const PixelBuffer& page = bench::drawing_page();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto r = write_ico(page);
-        bytes = r.ok() ? r->size() : 0;
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+    bench::time_writer(state, [&] { return write_ico(page); });
 }
 BENCHMARK(BM_Ico4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -75,12 +76,18 @@ void parallel_for(size_t count, const std::function<void(size_t)>& fn) {
         std::atomic<size_t> done{0};
         std::mutex m;
         std::condition_variable cv;
+        std::exception_ptr error;  // the first piece that threw; guarded by m
     };
     auto s = std::make_shared<Shared>();
     auto work = [s, count, &fn] {
         size_t finished = 0;
         for (size_t i; (i = s->next.fetch_add(1)) < count;) {
-            fn(i);
+            try {
+                fn(i);
+            } catch (...) {
+                std::lock_guard lock(s->m);
+                if (!s->error) s->error = std::current_exception();
+            }
             ++finished;
         }
         if (finished && s->done.fetch_add(finished) + finished == count) {
@@ -95,6 +102,7 @@ void parallel_for(size_t count, const std::function<void(size_t)>& fn) {
     work();
     std::unique_lock lock(s->m);
     s->cv.wait(lock, [&] { return s->done.load() == count; });
+    if (s->error) std::rethrow_exception(s->error);
 }
 
 void parallel_bands(size_t count, size_t min_band, const std::function<void(size_t, size_t)>& fn) {

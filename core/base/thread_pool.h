@@ -8,7 +8,9 @@
 namespace bw {
 
 // Runs fn(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
-// are done. Pieces must not throw. With one core, or a count of 1, runs inline.
+// are done. With one core, or a count of 1, runs inline. A piece that throws (running out of
+// memory, say) does not stop the others; once all are done the first exception is thrown
+// again in the caller, so that the caller's own handler sees it.
 void parallel_for(size_t count, const std::function<void(size_t)>& fn);
 
 // Splits 0..count-1 into bands of at least `min_band` items (about four per thread) and runs

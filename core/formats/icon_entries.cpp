@@ -1,7 +1,6 @@
 #include "core/formats/icon_entries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -39,15 +38,8 @@ Result<std::vector<std::vector<uint8_t>>> icon_pngs(const PixelBuffer& picture, 
         // Largest first, so that the longest piece starts at once.
         std::reverse(distinct.begin(), distinct.end());
         std::vector<std::optional<Result<std::vector<uint8_t>>>> encoded(distinct.size());
-        std::atomic<bool> out_of_memory{false};
-        parallel_for(distinct.size(), [&](size_t i) {
-            try {
-                encoded[i] = encode_png_export(fit_to_square(picture, distinct[i]));
-            } catch (...) {
-                out_of_memory = true;  // nothing may leave a pool piece
-            }
-        });
-        if (out_of_memory) return fail(kOutOfMemoryText);
+        parallel_for(distinct.size(),
+                     [&](size_t i) { encoded[i] = encode_png_export(fit_to_square(picture, distinct[i])); });
         std::vector<std::vector<uint8_t>> out;
         out.reserve(sizes.size());
         for (uint32_t s : sizes) {

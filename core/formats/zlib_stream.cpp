@@ -56,11 +56,7 @@ Result<std::vector<uint8_t>> compress(size_t size, const ByteSource& fill, int l
         pieces[0].out = {0x03, 0x00};
     } else {
         parallel_for(count, [&](size_t i) {
-            try {
-                if (!deflate_piece(i, size, fill, level, pieces[i])) failed = true;
-            } catch (...) {
-                failed = true;  // nothing may leave a pool piece
-            }
+            if (!deflate_piece(i, size, fill, level, pieces[i])) failed = true;
         });
     }
     if (failed) return fail(kOutOfMemoryText);

@@ -189,9 +189,8 @@ Result<std::vector<uint8_t>> encode(const PixelBuffer& img) {
         }
     }
     if (any_transparent && transparent < 0) {
-        // The palette is full of opaque colours: give up the last one for transparency.
-        transparent = int(std::min<unsigned>(pal->count, 256)) - 1;
-        if (pal->count < 256) transparent = int(pal->count);
+        // No entry came out transparent: take the first unused one, or give up the last colour.
+        transparent = pal->count < 256 ? int(pal->count) : 255;
     }
     // The mapping must keep visible pixels visible and hidden ones hidden, whatever the
     // quantiser's dithering did near the edges.

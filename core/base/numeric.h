@@ -34,12 +34,56 @@ inline I round_sat(F v) {
     return sat_cast<I>(std::round(v));
 }
 
-// Rounds halves away from zero and clamps to 0..255.
+// Rounds halves away from zero and clamps to 0..255. Exactly std::round's result, without
+// its library call (this runs once per channel of every painted pixel): for v in [1, 255)
+// the truncated part is at least v / 2, so v minus it is exact.
 template <class F>
 inline uint8_t round_to_byte(F v) {
     if (!(v > F(0))) return 0;  // also NaN
     if (v >= F(255)) return 255;
-    return static_cast<uint8_t>(std::round(v));
+    const int i = static_cast<int>(v);
+    return static_cast<uint8_t>(i + (v - static_cast<F>(i) >= F(0.5) ? 1 : 0));
+}
+
+// A whole number clamped to the range of I.
+template <class I>
+constexpr I clamp_to(long long v) {
+    if constexpr (std::is_signed_v<I>) {
+        if (v < static_cast<long long>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+        if (v > static_cast<long long>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    } else {
+        if (v < 0) return 0;
+        if (static_cast<unsigned long long>(v) > std::numeric_limits<I>::max()) return std::numeric_limits<I>::max();
+    }
+    return static_cast<I>(v);
+}
+
+// floor(v) and ceil(v) converted with saturation (NaN gives 0), without a library call.
+// Beyond 1 / epsilon every float or double is a whole number already.
+template <class I, class F>
+inline I floor_sat(F v) {
+    constexpr F whole = F(1) / std::numeric_limits<F>::epsilon();
+    if (!(v > -whole && v < whole)) return sat_cast<I>(v);
+    const long long t = static_cast<long long>(v);
+    return clamp_to<I>(t - (v < static_cast<F>(t) ? 1 : 0));
+}
+template <class I, class F>
+inline I ceil_sat(F v) {
+    constexpr F whole = F(1) / std::numeric_limits<F>::epsilon();
+    if (!(v > -whole && v < whole)) return sat_cast<I>(v);
+    const long long t = static_cast<long long>(v);
+    return clamp_to<I>(t + (v > static_cast<F>(t) ? 1 : 0));
+}
+
+// The larger (smaller) of two numbers; a NaN gives way to the other one, as std::fmax and
+// std::fmin do, without their library call.
+template <class F>
+constexpr F max_num(F a, F b) {
+    return (a > b || b != b) ? a : b;
+}
+template <class F>
+constexpr F min_num(F a, F b) {
+    return (a < b || b != b) ? a : b;
 }
 
 // The value when it is finite, else `fallback` (for writing files whose readers refuse

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,29 @@ TEST(Numeric, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(round_to_byte(-3.0f), 0);
     EXPECT_EQ(round_to_byte(400.0f), 255);
     EXPECT_EQ(round_to_byte(std::nanf("")), 0);
+}
+
+TEST(Numeric, FastRoundingAndFloorsMatchTheLibrary) {
+    // Around every half and whole number of the byte range, and a sweep in between.
+    for (int k = -2; k <= 257; ++k)
+        for (float base : {k + 0.5f, float(k)})
+            for (float v = std::nextafter(std::nextafter(base, -1e9f), -1e9f), i = 0; i < 5;
+                 v = std::nextafter(v, 1e9f), ++i) {
+                ASSERT_EQ(round_to_byte(v), uint8_t(std::clamp(std::round(v), 0.0f, 255.0f))) << v;
+                ASSERT_EQ(floor_sat<int64_t>(v), int64_t(std::floor(v))) << v;
+                ASSERT_EQ(ceil_sat<int64_t>(v), int64_t(std::ceil(v))) << v;
+                ASSERT_EQ(floor_sat<int64_t>(double(v) / 3), int64_t(std::floor(double(v) / 3))) << v;
+            }
+    for (float v = -1000.0f; v < 1000.0f; v += 0.0137f) {
+        ASSERT_EQ(floor_sat<int32_t>(v), int32_t(std::floor(v))) << v;
+        ASSERT_EQ(ceil_sat<int32_t>(v), int32_t(std::ceil(v))) << v;
+    }
+    EXPECT_EQ(floor_sat<int64_t>(std::nanf("")), 0);
+    EXPECT_EQ(ceil_sat<int64_t>(-std::numeric_limits<float>::infinity()), INT64_MIN);
+    EXPECT_EQ(floor_sat<int32_t>(1e20f), INT32_MAX);
+    EXPECT_EQ(floor_sat<int64_t>(-1.5e7f), -15000000);
+    EXPECT_EQ(floor_sat<int64_t>(-0.25f), -1);
+    EXPECT_EQ(ceil_sat<int64_t>(-0.25f), 0);
 }
 
 TEST(Numeric, PremultiplyAndBack) {

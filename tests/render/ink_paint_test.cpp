@@ -30,13 +30,26 @@ Stroke make_eraser(float size, float strength, int64_t at_x, int64_t at_y, std::
 }
 
 // Draws the strokes one after another the way the canvas does while the user draws: the pen
-// on the whole layer image, the eraser through the document's erase gesture.
-PixelBuffer draw_live(const StrokeList& strokes, uint32_t w, uint32_t h) {
+// on the whole layer image, the eraser through the document's erase gesture. Under a
+// selection of the whole layer every pixel takes the per-pixel path that checks the mask,
+// which must give the same bytes as the four-lane path.
+PixelBuffer draw_live(const StrokeList& strokes, uint32_t w, uint32_t h, bool select_all) {
     Document doc;
+    doc.width = w;
+    doc.height = h;
     Layer layer;
     layer.id = doc.new_layer_id();
-    layer.content = PixelContent{SharedPixels(PixelBuffer(w, h)), std::nullopt, std::nullopt, 37, -11};
+    const int32_t lx = select_all ? 0 : 37, ly = select_all ? 0 : -11;
+    layer.content = PixelContent{SharedPixels(PixelBuffer(w, h)), std::nullopt, std::nullopt, lx, ly};
     doc.layers.push_back(std::move(layer));
+    if (select_all) {
+        SelectionMask all;
+        all.width = w;
+        all.height = h;
+        all.mask.assign(size_t(w) * h, 255);
+        doc.selection = all;
+    }
+    const SelectionMask* mask = doc.selection ? &*doc.selection : nullptr;
     PixelContent& px = *doc.layers[0].pixels();
     for (const Stroke& s : strokes) {
         if (s.is_eraser()) {
@@ -56,11 +69,11 @@ PixelBuffer draw_live(const StrokeList& strokes, uint32_t w, uint32_t h) {
             doc.erase_gesture.reset();
         } else {
             PixelBuffer& target = layer_pixels_mut(px);
-            StrokeState st = begin_stroke_state(s, target);
-            paint_first_dab(st, target, -s.at_x, -s.at_y, nullptr);
+            StrokeState st = begin_stroke_state(s, target, int32_t(lx + s.at_x), int32_t(ly + s.at_y));
+            paint_first_dab(st, target, -s.at_x, -s.at_y, mask);
             for (size_t i = 1; i < s.points.size(); ++i)
                 paint_segment(st, target, -s.at_x, -s.at_y, {s.points[i].x, s.points[i].y}, s.points[i].pressure,
-                              nullptr);
+                              mask);
         }
     }
     return *px.pixels;
@@ -121,11 +134,12 @@ TEST(InkPaint, ReplayMatchesLiveDrawingBitForBit) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PixelBuffer live = draw_live(c.strokes, c.w, c.h);
+        const PixelBuffer live = draw_live(c.strokes, c.w, c.h, false);
         const PixelBuffer replay = render_ink(c.strokes, c.w, c.h);
         ASSERT_EQ(replay.width, c.w);
         ASSERT_EQ(replay.height, c.h);
         EXPECT_EQ(count_differences(live, replay), 0u);
+        EXPECT_EQ(count_differences(draw_live(c.strokes, c.w, c.h, true), replay), 0u) << "pixel by pixel";
         size_t painted = 0;
         for (size_t i = 3; i < live.data.size(); i += 4) painted += live.data[i] != 0;
         EXPECT_GT(painted, 0u);

@@ -15,12 +15,12 @@ const PixelBuffer& picture() {
     return p;
 }
 
-// Arguments: deflate level, and 1 to encode in bands on the thread pool.
+// Arguments: deflate level, and the threads (0: the whole pool, 1: one core).
 void BM_PngEncodeOurs(benchmark::State& state) {
     const PixelBuffer& img = picture();
     size_t size = 0;
     for (auto _ : state) {
-        auto png = encode_png(view_of(img), static_cast<int>(state.range(0)), state.range(1) != 0);
+        auto png = encode_png(view_of(img), static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
         size = png->size();
         benchmark::DoNotOptimize(png);
     }
@@ -28,8 +28,8 @@ void BM_PngEncodeOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * img.data.size()));
 }
 BENCHMARK(BM_PngEncodeOurs)
-    ->ArgsProduct({{1, kPngFastLevel}, {0, 1}})
-    ->ArgNames({"level", "parallel"})
+    ->ArgsProduct({{1, kPngFastLevel}, {1, 0}})
+    ->ArgNames({"level", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -21,9 +21,10 @@ namespace {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kMaxChunk = 0x7FFFFFFF;
 constexpr size_t kStoredBlock = 65535;
-// Large images are filtered and deflated in bands of about this many bytes on several
-// threads; the bands' deflate streams are joined into the one zlib stream PNG allows.
-constexpr size_t kBandBytes = size_t{8} << 20;
+// Large images are filtered and deflated in bands of at least this many bytes on several
+// threads; the bands' deflate streams are joined into the one zlib stream PNG allows. Each
+// band but the last costs a walk through its stream, so there are no more than the threads.
+constexpr size_t kMinBandBytes = size_t{2} << 20;
 
 void put_be32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 24);
@@ -159,9 +160,7 @@ void filter_row(const uint8_t* cur, const uint8_t* prev, size_t n, uint8_t* out,
 }
 
 // ---------------------------------------------------------------------------------------------
-// Joining deflate streams. A band's stream ends with a final block; to let the next band's
-// stream follow, that block's BFINAL bit is cleared and an empty stored block re-aligns the
-// stream to a byte boundary (what a zlib sync flush writes).
+// Assembling the zlib stream from the bands' deflate streams.
 
 // Bytes that are written before they are read: no zero-filling (which, with the page faults
 // of fresh memory, costs as much as the filtering).
@@ -171,57 +170,6 @@ struct Bytes {
     void allocate(size_t capacity) { p.reset(new uint8_t[capacity]); }
     uint8_t* data() const { return p.get(); }
 };
-
-// The bit positions of the last block's header and of the stream's end, found by inflating
-// the stream block by block.
-struct StreamShape {
-    size_t last_block_bit = 0;
-    size_t end_bit = 0;
-};
-
-StreamShape stream_shape(const uint8_t* data, size_t n) {
-    z_stream s{};
-    [[maybe_unused]] const int init = inflateInit2(&s, -15);
-    assert(init == Z_OK);
-    s.next_in = const_cast<Bytef*>(data);
-    s.avail_in = static_cast<uInt>(n);
-    std::vector<uint8_t> sink(size_t{1} << 17);
-    StreamShape shape;
-    for (;;) {
-        s.next_out = sink.data();
-        s.avail_out = static_cast<uInt>(sink.size());
-        const int r = inflate(&s, Z_BLOCK);
-        if (r != Z_OK) {
-            assert(r == Z_STREAM_END);  // our own deflate output
-            break;
-        }
-        // At the end of a block the next header (or, after the last block, the padding)
-        // starts here; the call that reports the stream's end no longer tells the bits.
-        if (s.data_type & 128) {
-            const size_t bit = static_cast<size_t>(s.total_in) * 8 - static_cast<size_t>(s.data_type & 7);
-            if (s.data_type & 64) shape.end_bit = bit;
-            else shape.last_block_bit = bit;
-        }
-    }
-    inflateEnd(&s);
-    return shape;
-}
-
-// Needs 5 bytes of room after the stream.
-void make_joinable(Bytes& stream) {
-    const StreamShape shape = stream_shape(stream.data(), stream.size);
-    uint8_t* d = stream.data();
-    d[shape.last_block_bit / 8] &= static_cast<uint8_t>(~(1u << (shape.last_block_bit % 8)));
-    stream.size = (shape.end_bit + 7) / 8;
-    // Clear the padding bits, then an empty stored block: three zero header bits (in the
-    // padding when it has room), alignment, LEN 0 and NLEN 0xFFFF.
-    const size_t used = shape.end_bit % 8;
-    if (used) d[stream.size - 1] &= static_cast<uint8_t>((1u << used) - 1);
-    if (used == 0 || used > 5) d[stream.size++] = 0;
-    const uint8_t empty[4] = {0x00, 0x00, 0xFF, 0xFF};
-    std::memcpy(d + stream.size, empty, 4);
-    stream.size += 4;
-}
 
 size_t stored_zlib_size(size_t n) { return 2 + 5 * std::max<size_t>(1, (n + kStoredBlock - 1) / kStoredBlock) + n + 4; }
 
@@ -245,14 +193,15 @@ struct Band {
 
 }  // namespace
 
-Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, bool parallel) {
+Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, size_t threads) {
     if (image.width == 0 || image.height == 0 || image.width > kMaxChunk || image.height > kMaxChunk)
         return fail("PNG: image size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                     " is outside the format's range");
     const size_t row_bytes = size_t{image.width} * 4;
     const size_t filtered_size = (row_bytes + 1) * image.height;
-    const uint32_t band_rows =
-        parallel ? static_cast<uint32_t>(std::clamp<size_t>(kBandBytes / (row_bytes + 1), 1, image.height)) : image.height;
+    if (threads == 0) threads = pool_concurrency();
+    const size_t wanted = std::clamp<size_t>(filtered_size / kMinBandBytes, 1, threads);
+    const uint32_t band_rows = static_cast<uint32_t>((image.height + wanted - 1) / wanted);
     const size_t band_count = (image.height + band_rows - 1) / band_rows;
 
     std::vector<Band> bands(band_count);
@@ -272,7 +221,8 @@ Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, bool p
         band.deflated.allocate(band.filtered.size + 8);
         band.deflated.size = libdeflate_deflate_compress(thread_compressor(level), band.filtered.data(),
                                                          band.filtered.size, band.deflated.data(), band.filtered.size);
-        if (b + 1 < band_count && band.deflated.size) make_joinable(band.deflated);
+        if (b + 1 < band_count && band.deflated.size)
+            band.deflated.size = make_deflate_joinable(band.deflated.data(), band.deflated.size);
     });
 
     // The Adler-32 of the whole from the bands' (zlib's combination rule).

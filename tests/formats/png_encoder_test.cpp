@@ -120,12 +120,12 @@ TEST(PngEncoder, BandsJoinIntoOneStream) {
     for (int kind : {0, 2, 1}) {
         SCOPED_TRACE(kind);
         const PixelBuffer img = make_image(1500, kind == 1 ? 1500 : 4000, kind);
-        const auto png = encode_png(view_of(img));
+        const auto png = encode_png(view_of(img), kPngFastLevel, 3);
         ASSERT_TRUE(png);
         uint32_t w, h;
         EXPECT_EQ(decode_spng(*png, w, h), img.data);
         EXPECT_EQ(decode_libpng(*png), img.data);
-        const auto single = encode_png(view_of(img), kPngFastLevel, false);
+        const auto single = encode_png(view_of(img), kPngFastLevel, 1);
         ASSERT_TRUE(single);
         // Stored (noise) or deflated, banding costs next to nothing.
         EXPECT_LT(png->size(), single->size() * 101 / 100 + 64);

@@ -1,0 +1,81 @@
+#include "core/model/fingerprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace bw {
+namespace {
+
+Document two_layers() {
+    Document doc;
+    doc.width = 64;
+    doc.height = 32;
+    Layer p;
+    p.id = doc.new_layer_id();
+    p.name = "tinta";
+    p.content = PixelContent{SharedPixels(PixelBuffer(8, 8)), std::nullopt, std::nullopt, 3, 4};
+    doc.layers.push_back(p);
+    Layer s;
+    s.id = doc.new_layer_id();
+    s.name = "forma";
+    s.content = ShapeObject{Tool::Arrow, {1, 2}, {30, 20}, 0, "", {}};
+    doc.layers.push_back(s);
+    return doc;
+}
+
+TEST(Fingerprint, EveryLayerChangeShows) {
+    const std::function<void(Document&)> changes[] = {
+        [](Document& d) { d.layers[0].name = "tinta 2"; },
+        [](Document& d) { d.layers[0].visible = false; },
+        [](Document& d) { d.layers[0].opacity = std::nextafter(1.0f, 0.0f); },
+        [](Document& d) { d.layers[0].pixels()->x += 1; },
+        [](Document& d) { d.layers[0].pixels()->pixels = SharedPixels(PixelBuffer(8, 8)); },
+        [](Document& d) { d.layers[1].shape()->style.bg_radius = 0; },
+        [](Document& d) { d.layers[1].shape()->text = "a"; },
+        [](Document& d) { std::swap(d.layers[0], d.layers[1]); },
+        [](Document& d) { d.width += 1; },
+    };
+    const Document base = two_layers();
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        Document d = two_layers();
+        d.layers[0].pixels()->pixels = base.layers[0].pixels()->pixels;
+        ASSERT_EQ(layers_fingerprint(d), layers_fingerprint(base));
+        changes[i](d);
+        EXPECT_NE(layers_fingerprint(d), layers_fingerprint(base)) << i;
+        EXPECT_NE(document_fingerprint(d), document_fingerprint(base)) << i;
+    }
+}
+
+TEST(Fingerprint, PaintingInPlaceAndUndoShowThroughTheCounters) {
+    Document doc = two_layers();
+    const uint64_t layers = layers_fingerprint(doc), whole = document_fingerprint(doc);
+    // Painting an unshared buffer keeps its identity; the paint counter tells.
+    layer_pixels_mut(*doc.layers[0].pixels()).pixel(0, 0)[3] = 255;
+    ++doc.paint_revision;
+    EXPECT_EQ(layers_fingerprint(doc), layers);
+    EXPECT_NE(document_fingerprint(doc), whole);
+
+    // Undo brings the layers back but never lowers `revision`.
+    Document other = two_layers();
+    const std::vector<Layer> saved = clone_layers(other.layers);
+    const uint64_t before = layers_fingerprint(other), doc_before = document_fingerprint(other);
+    other.layers[1].shape()->a.x = 5;
+    ++other.revision;
+    other.layers = clone_layers(saved);
+    ++other.revision;
+    EXPECT_EQ(layers_fingerprint(other), before);
+    EXPECT_NE(document_fingerprint(other), doc_before);
+    for (auto change : {+[](Document& d) { d.paper[3] = 0; }, +[](Document& d) { d.paper_export = false; },
+                        +[](Document& d) { d.notebook = true; }}) {
+        Document d = two_layers();
+        d.layers[0].pixels()->pixels = other.layers[0].pixels()->pixels;
+        const uint64_t f = document_fingerprint(d);
+        change(d);
+        EXPECT_NE(document_fingerprint(d), f);
+    }
+}
+
+}  // namespace
+}  // namespace bw

@@ -20,10 +20,10 @@ struct VectorCanvas::CairoState {
 VectorCanvas::VectorCanvas(uint32_t width, uint32_t height)
     : width_(width), height_(height), cairo_(std::make_unique<CairoState>()) {
     assert(width <= 536870911u && height <= 0x7fffffffu);
-    // Cairo allocates the surface itself: it then knows the surface starts clear, which lets it
-    // composite the first paint more cheaply, and the zero pages come straight from the system.
-    cairo_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-    assert(cairo_surface_status(cairo_->surface) == CAIRO_STATUS_SUCCESS || width == 0 || height == 0);
+    // Cairo draws straight into the bytes that become the picture: one buffer, no copy.
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
+    cairo_->surface = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                          static_cast<int>(height), static_cast<int>(width) * 4);
     cairo_->cr = cairo_create(cairo_->surface);
     cairo_set_antialias(cairo_->cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_fill_rule(cairo_->cr, CAIRO_FILL_RULE_WINDING);
@@ -259,23 +259,27 @@ namespace {
 
 using Words = uint32_t __attribute__((vector_size(16)));
 
-// Native-endian ARGB32 words to R, G, B, A bytes (both premultiplied). On a little-endian
-// machine cairo's bytes are B, G, R, A: swapping the first and third byte of every pixel is
-// enough, done four pixels at a time.
-void argb32_to_rgba(const uint8_t* src, uint8_t* dst, size_t n) {
+// Native-endian ARGB32 words to R, G, B, A bytes (both premultiplied), in place. On a
+// little-endian machine cairo's bytes are B, G, R, A: swapping the first and third byte of
+// every pixel is enough. Shapes leave most of their picture transparent, so runs of sixteen
+// clear pixels (one cache line) are only read.
+void argb32_to_rgba(uint8_t* p, size_t n) {
     static_assert(std::endian::native == std::endian::little, "ARGB32 is read as little-endian words");
+    const auto swap = [](Words v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); };
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Words v;
-        std::memcpy(&v, src + i * 4, 16);
-        v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        std::memcpy(dst + i * 4, &v, 16);
+    for (; i + 16 <= n; i += 16) {
+        Words v[4];
+        std::memcpy(v, p + i * 4, 64);
+        const Words any = v[0] | v[1] | v[2] | v[3];
+        if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+        for (Words& w : v) w = swap(w);
+        std::memcpy(p + i * 4, v, 64);
     }
     for (; i < n; ++i) {
         uint32_t v;
-        std::memcpy(&v, src + i * 4, 4);
+        std::memcpy(&v, p + i * 4, 4);
         v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        std::memcpy(dst + i * 4, &v, 4);
+        std::memcpy(p + i * 4, &v, 4);
     }
 }
 
@@ -284,13 +288,11 @@ void argb32_to_rgba(const uint8_t* src, uint8_t* dst, size_t n) {
 std::vector<uint8_t> VectorCanvas::take_rgba() {
     assert(cairo_->cr && "the canvas was already taken");
     cairo_surface_flush(cairo_->surface);
-    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
-    const uint8_t* src = cairo_image_surface_get_data(cairo_->surface);
-    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(cairo_->surface));
+    uint8_t* data = pixels_.data();
     const size_t w = width_;
-    if (src && w) {
+    if (w) {
         parallel_bands(height_, 64, [&](size_t y0, size_t y1) {
-            for (size_t y = y0; y < y1; ++y) argb32_to_rgba(src + y * stride, out.data() + y * w * 4, w);
+            for (size_t y = y0; y < y1; ++y) argb32_to_rgba(data + y * w * 4, w);
         });
     }
     cairo_destroy(cairo_->cr);
@@ -298,7 +300,7 @@ std::vector<uint8_t> VectorCanvas::take_rgba() {
     cairo_->cr = nullptr;
     cairo_->surface = nullptr;
     width_ = height_ = 0;
-    return out;
+    return std::move(pixels_);
 }
 
 }  // namespace bw

@@ -25,6 +25,8 @@ struct StrokeStyle {
 class VectorCanvas {
 public:
     // A transparent picture; width × 4 must fit an int (callers keep width ≤ 536,870,911).
+    // Cairo draws nothing on a side above 32767 pixels: such a picture stays transparent
+    // (pages are far smaller).
     VectorCanvas(uint32_t width, uint32_t height);
     ~VectorCanvas();
     VectorCanvas(const VectorCanvas&) = delete;
@@ -52,6 +54,7 @@ private:
 
     uint32_t width_, height_;
     double dx_ = 0, dy_ = 0;
+    std::vector<uint8_t> pixels_;
     struct CairoState;
     std::unique_ptr<CairoState> cairo_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 
 #ifdef __SSE2__
@@ -12,19 +13,6 @@
 #endif
 
 namespace bw {
-
-namespace {
-
-// Rounds a value of 0..255 half away from zero without a library call: the fraction of a
-// float below 2^23 is exact, so the test against one half is exact too.
-inline uint8_t round_byte(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    const int whole = static_cast<int>(v);
-    return static_cast<uint8_t>(v - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
-}
-
-}  // namespace
 
 PixelBuffer render_gradient(uint32_t width, uint32_t height, Rgba c1, Rgba c2, float angle, float midpoint) {
     if (width == 0 || height == 0) return PixelBuffer(width, height);
@@ -83,7 +71,7 @@ PixelBuffer render_gradient(uint32_t width, uint32_t height, Rgba c1, Rgba c2, f
                 t = std::clamp(t, 0.0f, 1.0f);
                 const float tp = shift ? (t + 1 - 2 * m) / (2 - 2 * m) : t / k;
                 uint8_t* p = row + static_cast<size_t>(j) * 4;
-                for (int ch = 0; ch < 4; ++ch) p[ch] = round_byte(from[ch] + tp * span[ch]);
+                for (int ch = 0; ch < 4; ++ch) p[ch] = round_to_byte(from[ch] + tp * span[ch]);
             }
         }
     });

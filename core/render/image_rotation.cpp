@@ -62,20 +62,19 @@ inline int32_t floor_int(float v) {
     return v < static_cast<float>(i) ? i - 1 : i;
 }
 
-// Straight bytes rounded half away from zero and clamped; the values are never negative
-// here, where truncating v + 0.5 is that rounding without a library call per channel.
+// Straight bytes rounded half away from zero and clamped.
 inline void store(V4 v, uint8_t* d) {
 #ifdef __SSE2__
     const __m128 c = _mm_min_ps(_mm_max_ps(static_cast<__m128>(v), _mm_setzero_ps()), _mm_set1_ps(255.0f));
-    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(c, _mm_set1_ps(0.5f)));
+    // The whole part, plus one where the fraction is at least one half (exact below 2^23).
+    const __m128i whole = _mm_cvttps_epi32(c);
+    const __m128 frac = _mm_sub_ps(c, _mm_cvtepi32_ps(whole));
+    const __m128i i = _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f))));
     const __m128i b = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
     const int32_t word = _mm_cvtsi128_si32(b);
     std::memcpy(d, &word, 4);
 #else
-    for (int k = 0; k < 4; ++k) {
-        const float x = v[k];
-        d[k] = !(x > 0.0f) ? 0 : x >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<int>(x + 0.5f));
-    }
+    for (int k = 0; k < 4; ++k) d[k] = round_to_byte(v[k]);
 #endif
 }
 

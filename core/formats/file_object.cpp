@@ -36,24 +36,24 @@ std::optional<Fields> kind_fields(const JsonValue& v, std::span<const std::strin
     return record_fields(v, keys, DuplicateKeys::LastWins);
 }
 
-bool i64_pair(const JsonValue* v, int64_t& x, int64_t& y) {
+// A pair of integers of type T (`to` reads one), x first.
+template <class T, class To>
+bool int_pair(const JsonValue* v, T& x, T& y, To to) {
     const auto* a = v ? v->array() : nullptr;
     if (!a || a->size() != 2) return false;
-    const auto vx = (*a)[0].to_i64(), vy = (*a)[1].to_i64();
+    const auto vx = to((*a)[0]), vy = to((*a)[1]);
     if (!vx || !vy) return false;
     x = *vx;
     y = *vy;
     return true;
 }
 
+bool i64_pair(const JsonValue* v, int64_t& x, int64_t& y) {
+    return int_pair(v, x, y, [](const JsonValue& j) { return j.to_i64(); });
+}
+
 bool u32_pair(const JsonValue* v, uint32_t& x, uint32_t& y) {
-    const auto* a = v ? v->array() : nullptr;
-    if (!a || a->size() != 2) return false;
-    const auto vx = (*a)[0].to_u32(), vy = (*a)[1].to_u32();
-    if (!vx || !vy) return false;
-    x = *vx;
-    y = *vy;
-    return true;
+    return int_pair(v, x, y, [](const JsonValue& j) { return j.to_u32(); });
 }
 
 bool f32_pair(const JsonValue* v, PointF& p) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <tuple>
 
+#include "core/base/utf8.h"
+
 namespace bw {
 
 // ---------------------------------------------------------------------------------------------
@@ -120,48 +122,12 @@ int hex_value(char c) {
     return -1;
 }
 
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence starting at s[0] (a byte of 0x80 or more), or 0.
-// Overlong forms, surrogates and code points above U+10FFFF are not well formed.
-size_t utf8_sequence(const unsigned char* s, size_t avail) {
-    const unsigned char c = s[0];
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (avail < len) return 0;
-    if (s[1] < lo || s[1] > hi) return 0;
-    for (size_t i = 2; i < len; ++i)
-        if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-    return len;
+// Length of the well-formed UTF-8 sequence at text[pos] (a byte of 0x80 or more), or 0 for
+// an invalid one (overlong forms, surrogates and values past U+10FFFF included).
+size_t utf8_sequence(std::string_view text, size_t pos) {
+    size_t next = pos;
+    const char32_t c = next_code_point(text, next);
+    return c == kReplacementChar && next == pos + 1 ? 0 : next - pos;
 }
 
 // The value of a number whose digits the parser could not hold: ±infinity when its decimal
@@ -352,7 +318,7 @@ bool JsonReader::parse_string(std::string* out) {
         }
         if (c < 0x20) return fail_at(i, "control character in string");
         if (c >= 0x80) {
-            const size_t len = utf8_sequence(s + i, n - i);
+            const size_t len = utf8_sequence(text_, i);
             if (len == 0) return fail_at(i, "invalid UTF-8");
             if (out) out->append(text_.data() + i, len);
             i += len;
@@ -401,7 +367,7 @@ bool JsonReader::parse_string(std::string* out) {
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             return fail_at(i - 6, "lone surrogate in \\u escape");
         }
-        if (out) append_utf8(*out, cp);
+        if (out) append_utf8(*out, static_cast<char32_t>(cp));
     }
 }
 
@@ -667,7 +633,7 @@ void append_escaped(std::string& out, std::string_view s) {
         if (i >= n) break;
         const unsigned char c = p[i];
         if (c >= 0x80) {
-            const size_t len = utf8_sequence(p + i, n - i);
+            const size_t len = utf8_sequence(s, i);
             if (len == 0) {
                 out += "\xEF\xBF\xBD";
                 ++i;
@@ -725,31 +691,23 @@ void JsonWriter::key(std::string_view k) {
     after_key_ = true;
 }
 
-void JsonWriter::begin_object() {
+void JsonWriter::open(char bracket) {
     before_value();
-    out_ += '{';
+    out_ += bracket;
     has_items_.push_back(false);
 }
 
-void JsonWriter::end_object() {
+void JsonWriter::close(char bracket) {
     const bool had = has_items_.back();
     has_items_.pop_back();
     if (had && pretty_) newline(has_items_.size());
-    out_ += '}';
+    out_ += bracket;
 }
 
-void JsonWriter::begin_array() {
-    before_value();
-    out_ += '[';
-    has_items_.push_back(false);
-}
-
-void JsonWriter::end_array() {
-    const bool had = has_items_.back();
-    has_items_.pop_back();
-    if (had && pretty_) newline(has_items_.size());
-    out_ += ']';
-}
+void JsonWriter::begin_object() { open('{'); }
+void JsonWriter::end_object() { close('}'); }
+void JsonWriter::begin_array() { open('['); }
+void JsonWriter::end_array() { close(']'); }
 
 void JsonWriter::null() {
     before_value();

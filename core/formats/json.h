@@ -184,6 +184,8 @@ public:
 private:
     void before_value();
     void newline(size_t level);
+    void open(char bracket);
+    void close(char bracket);
 
     std::string out_;
     std::vector<bool> has_items_;  // per open container

@@ -284,6 +284,15 @@ private:
         const int64_t rb = std::min<int64_t>(floor_sat<int64_t>(pt.y + reach_limit - 0.5f) - oy_, r1);
         if (ca > cb || ra > rb) return;
         pending_.reserve_more(size_t(cb - ca + 1) * size_t(rb - ra + 1));
+        if (!live_) {
+            // A replayed stroke composites its pixels only when it ends, and the target may be
+            // a large image the stroke meets for the first time: ask for those lines now.
+            for (int64_t r = ra; r <= rb; ++r) {
+                const uint8_t* line = area_.target + size_t(r) * area_.target_stride;
+                __builtin_prefetch(line + size_t(ca) * 4, 1);
+                __builtin_prefetch(line + size_t(cb) * 4, 1);
+            }
+        }
         const int64_t count = cb - ca + 1, rows = rb - ra + 1;
         const int steps = int((count + 3) / 4);
         // Whole four-pixel steps must stay within the buffer; a dab touching its very end

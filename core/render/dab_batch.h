@@ -232,13 +232,9 @@ private:
     // buffer for whole steps of four.
     template <bool kGrain, bool kCore>
     void span_vector(uint32_t row, int64_t from, int64_t to, PointF pt, float dy2, float radius, float strength) {
-        const size_t base = size_t(row) * area_.width;
-        float* cov = area_.coverage + base;
-        const int64_t Y = int64_t(row) + oy_;
         const __m128 vpx = _mm_set1_ps(pt.x), vdy2 = _mm_set1_ps(dy2), vr = _mm_set1_ps(radius);
         const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         const __m128 four = _mm_set1_ps(4.0f), vs = _mm_set1_ps(strength);
-        const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
         // Pixel centres X + 0.5 of the four lanes; adding 4 stays exact below 2^24.
         __m128 xs = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(int32_t(from + ox_)),
                                                              _mm_setr_epi32(0, 1, 2, 3))),
@@ -253,19 +249,7 @@ private:
                 const __m128 c = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_sub_ps(vr, d), half), zero), one);
                 v = _mm_mul_ps(c, vs);
             }
-            if constexpr (kGrain) {
-                alignas(16) float g[4] = {0, 0, 0, 0};
-                for (int k = 0; k < n; ++k) g[k] = pencil_grain(col + k + ox_, Y);
-                v = _mm_mul_ps(v, _mm_load_ps(g));
-            }
-            float* p = cov + col;
-            const __m128 held = _mm_loadu_ps(p);
-            const __m128 rise = _mm_and_ps(_mm_cmpgt_ps(v, _mm_andnot_ps(sign, held)), lane_mask(n));
-            const int rbits = _mm_movemask_ps(rise);
-            if (!rbits) continue;
-            _mm_storeu_ps(p, _mm_or_ps(_mm_and_ps(rise, _mm_xor_ps(v, sign)), _mm_andnot_ps(rise, held)));
-            for (int fresh = _mm_movemask_ps(_mm_cmpge_ps(held, zero)) & rbits; fresh; fresh &= fresh - 1)
-                rose(row, uint32_t(col + __builtin_ctz(unsigned(fresh))));
+            raise_lanes<kGrain>(row, col, v, lane_mask(n));
         }
     }
 
@@ -276,7 +260,6 @@ private:
         const __m128 vpx = _mm_set1_ps(pt.x), vr = _mm_set1_ps(radius);
         const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         const __m128 four = _mm_set1_ps(4.0f), vs = _mm_set1_ps(strength);
-        const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
         // Pixel centres farther than the limit on either axis are farther than the reach.
         const int64_t ca = std::max<int64_t>(ceil_sat<int64_t>(pt.x - reach_limit - 0.5f) - ox_, c0);
         const int64_t cb = std::min<int64_t>(floor_sat<int64_t>(pt.x + reach_limit - 0.5f) - ox_, c1);
@@ -322,29 +305,32 @@ private:
                 vals[r][k] = _mm_mul_ps(c, vs);
             }
         }
-        const __m128 tail = lane_mask(int(count - int64_t(steps - 1) * 4));
+        const __m128 tail = lane_mask(int(count - int64_t(steps - 1) * 4)), all = lane_mask(4);
         for (int r = 0; r < rows; ++r) {
             const uint32_t row = uint32_t(ra + r);
-            float* cov = area_.coverage + size_t(row) * area_.width;
-            for (int k = 0; k < steps; ++k) {
-                const int64_t col = ca + int64_t(k) * 4;
-                __m128 v = vals[r][k];
-                if constexpr (kGrain) {
-                    alignas(16) float g[4];
-                    for (int j = 0; j < 4; ++j) g[j] = pencil_grain(col + j + ox_, int64_t(row) + oy_);
-                    v = _mm_mul_ps(v, _mm_load_ps(g));
-                }
-                float* p = cov + col;
-                const __m128 held = _mm_loadu_ps(p);
-                __m128 rise = _mm_cmpgt_ps(v, _mm_andnot_ps(sign, held));
-                if (k == steps - 1) rise = _mm_and_ps(rise, tail);
-                const int rbits = _mm_movemask_ps(rise);
-                if (!rbits) continue;
-                _mm_storeu_ps(p, _mm_or_ps(_mm_and_ps(rise, _mm_xor_ps(v, sign)), _mm_andnot_ps(rise, held)));
-                for (int fresh = _mm_movemask_ps(_mm_cmpge_ps(held, zero)) & rbits; fresh; fresh &= fresh - 1)
-                    rose(row, uint32_t(col + __builtin_ctz(unsigned(fresh))));
-            }
+            for (int k = 0; k < steps; ++k)
+                raise_lanes<kGrain>(row, ca + int64_t(k) * 4, vals[r][k], k == steps - 1 ? tail : all);
         }
+    }
+
+    // Raises the coverage of four pixels of a row, those set in `lanes`, to v (times the
+    // pencil grain) where v is higher, and lists those that rose first in this batch.
+    template <bool kGrain>
+    __attribute__((always_inline)) void raise_lanes(uint32_t row, int64_t col, __m128 v, __m128 lanes) {
+        if constexpr (kGrain) {
+            alignas(16) float g[4];
+            for (int j = 0; j < 4; ++j) g[j] = pencil_grain(col + j + ox_, int64_t(row) + oy_);
+            v = _mm_mul_ps(v, _mm_load_ps(g));
+        }
+        const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
+        float* p = area_.coverage + size_t(row) * area_.width + size_t(col);
+        const __m128 held = _mm_loadu_ps(p);
+        const __m128 rise = _mm_and_ps(_mm_cmpgt_ps(v, _mm_andnot_ps(sign, held)), lanes);
+        const int rbits = _mm_movemask_ps(rise);
+        if (!rbits) return;
+        _mm_storeu_ps(p, _mm_or_ps(_mm_and_ps(rise, _mm_xor_ps(v, sign)), _mm_andnot_ps(rise, held)));
+        for (int fresh = _mm_movemask_ps(_mm_cmpge_ps(held, _mm_setzero_ps())) & rbits; fresh; fresh &= fresh - 1)
+            rose(row, uint32_t(col + __builtin_ctz(unsigned(fresh))));
     }
 
     static __m128 lane_mask(int n) {

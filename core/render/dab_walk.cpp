@@ -30,7 +30,6 @@ DabWalk walk_segment(PointF from, PointF to, float step, float reach, int64_t ox
     w.n = std::clamp<int64_t>(ceil_sat<int64_t>(len / step), 1, kMaxSegmentDabs);
     w.first = 1;
     w.last = w.n;
-    if (w.n <= 8) return w;
     if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) {
         // Every dab then lands on a non-finite position, which paints nothing.
         w.last = 0;

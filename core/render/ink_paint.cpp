@@ -146,15 +146,22 @@ std::optional<DirtyRect> paint_segment(StrokeState& s, PixelBuffer& target, int6
     return batch.rect();
 }
 
-std::optional<DirtyRect> stroke_replay_box(const Stroke& stroke, uint32_t width, uint32_t height) {
-    if (stroke.points.empty()) return std::nullopt;
-    float min_x = stroke.points[0].x, max_x = min_x, min_y = stroke.points[0].y, max_y = min_y;
+PointBounds stroke_point_bounds(const Stroke& stroke) {
+    // (b < a ? b : a) keeps a when b is not a number, and compiles to plain min and max.
+    PointBounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const StrokePoint& p : stroke.points) {
-        min_x = min_num(min_x, p.x);
-        max_x = max_num(max_x, p.x);
-        min_y = min_num(min_y, p.y);
-        max_y = max_num(max_y, p.y);
+        b.min_x = p.x < b.min_x ? p.x : b.min_x;
+        b.min_y = p.y < b.min_y ? p.y : b.min_y;
+        b.max_x = p.x > b.max_x ? p.x : b.max_x;
+        b.max_y = p.y > b.max_y ? p.y : b.max_y;
     }
+    return b;
+}
+
+std::optional<DirtyRect> stroke_replay_box(const Stroke& stroke, uint32_t width, uint32_t height) {
+    const PointBounds pb = stroke_point_bounds(stroke);
+    if (!(pb.min_x <= pb.max_x && pb.min_y <= pb.max_y)) return std::nullopt;
+    const float min_x = pb.min_x, max_x = pb.max_x, min_y = pb.min_y, max_y = pb.max_y;
     // Two pixels beyond the widest dab; the pen's dab square reaches one pixel past its
     // radius, and a pressure-varied pen never paints under half a pixel.
     const float reach = stroke.is_eraser() ? eraser_radius(stroke.size) : max_num(stroke.size * 0.5f, 0.5f);

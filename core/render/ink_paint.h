@@ -50,6 +50,13 @@ PixelBuffer render_ink(const StrokeList& strokes, uint32_t width, uint32_t heigh
 // there become exactly those of render_ink at the image's size; the others are untouched.
 void render_ink_region(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& region);
 
+// The extent of a stroke's points in stroke coordinates; points that are not a number are
+// left out. Empty (min above max) when no point counts.
+struct PointBounds {
+    float min_x, min_y, max_x, max_y;
+};
+PointBounds stroke_point_bounds(const Stroke& stroke);
+
 // The page rectangle (in layer pixels, clamped to width × height) that a stroke can touch
 // when replayed; nothing when it lies outside.
 std::optional<DirtyRect> stroke_replay_box(const Stroke& stroke, uint32_t width, uint32_t height);

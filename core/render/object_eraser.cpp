@@ -144,8 +144,10 @@ std::vector<size_t> find_hit_strokes(const Layer& layer, const std::vector<Point
         const Stroke& s = strokes[i];
         if (s.is_eraser() || s.points.empty()) continue;
         const double reach = double(s.size) * 0.5 + double(r);
+        const PointBounds pb = stroke_point_bounds(s);
         Box box;
-        for (const StrokePoint& p : s.points) box.add(double(p.x) + double(s.at_x), double(p.y) + double(s.at_y));
+        box.add(double(pb.min_x) + double(s.at_x), double(pb.min_y) + double(s.at_y));
+        box.add(double(pb.max_x) + double(s.at_x), double(pb.max_y) + double(s.at_y));
         if (box.x0 - reach > reach_box.x1 || box.x1 + reach < reach_box.x0 || box.y0 - reach > reach_box.y1 ||
             box.y1 + reach < reach_box.y0)
             continue;

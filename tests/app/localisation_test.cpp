@@ -144,3 +144,18 @@ TEST_F(TrWithTable, PlaceholdersMoveWithTheTranslation) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(Localisation, InstalledOnceForTheWholeRun) {
+    EXPECT_EQ(startup_language(), Language::Portuguese) << "before start-up";
+    install_localisation(Language::English);
+    install_localisation(Language::Spanish);  // a later choice waits for the next start
+    EXPECT_EQ(startup_language(), Language::English);
+    EXPECT_EQ(tr("Ajuda"), "Help");
+    set_translation_table({});
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,14 +1,12 @@
 #include "app/unsaved_work.h"
 
+#include "core/model/fingerprint.h"
+
 namespace bw {
 namespace {
 
-// The layer-stack hash comes with the change fingerprint; until then every document
-// hashes alike, and the revision counter alone tells a change.
-uint64_t layer_stack_hash(const Document&) { return 0; }
-
 bool record_has_unsaved_work(const DocumentRecord& r) {
-    return has_unsaved_work(r.doc, layer_stack_hash(r.doc),
+    return has_unsaved_work(r.doc, layers_fingerprint(r.doc),
                             {r.baseline_revision, r.baseline_layers_hash, r.layered_save_fingerprint, r.changes_dismissed});
 }
 
@@ -23,7 +21,7 @@ bool has_unsaved_work(const Document& doc, uint64_t layers_hash, const DocumentB
 }
 
 bool current_has_unsaved_work(const AppState& app) {
-    return has_unsaved_work(app.doc, layer_stack_hash(app.doc),
+    return has_unsaved_work(app.doc, layers_fingerprint(app.doc),
                             {app.baseline_revision, app.baseline_layers_hash, app.layered_save_fingerprint,
                              app.changes_dismissed});
 }

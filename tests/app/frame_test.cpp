@@ -6,6 +6,7 @@
 
 #include "app/full_screen.h"
 #include "app/unsaved_work.h"
+#include "core/model/fingerprint.h"
 #include "core/model/undo_history.h"
 
 namespace bw {
@@ -30,6 +31,7 @@ std::unique_ptr<AppState> opened_state() {
     auto app = make_app_state(default_preferences());
     app->doc.width = app->doc.height = 4;
     app->doc.layers.push_back(pixel_layer(1));
+    app->baseline_layers_hash = layers_fingerprint(app->doc);
     return app;
 }
 
@@ -110,6 +112,11 @@ TEST(UnsavedWork, Cases) {
         doc.revision = c.revision;
         EXPECT_EQ(has_unsaved_work(doc, 0, {0, 0, c.layered, c.dismissed}), c.expected) << c.name;
     }
+    // Same revision, other layers (an undo past the save point brings the revision back).
+    Document doc;
+    doc.width = doc.height = 4;
+    doc.layers.push_back(pixel_layer(1));
+    EXPECT_TRUE(has_unsaved_work(doc, 7, {0, 6, std::nullopt, false}));
 }
 
 TEST(CloseRequest, InterceptedOnlyWhileWorkWouldBeLost) {

@@ -5,6 +5,7 @@
 
 #include "app/fonts.h"
 #include "app/frame.h"
+#include "app/panels/panel_frame.h"
 #include "app/panels/status_line.h"
 #include "app/theme.h"
 #include "imgui.h"
@@ -51,9 +52,9 @@ TEST_F(UiFrame, PanelsFollowTheState) {
     for (const char* p : {"##top_panel", "##tool_panel", "##status_panel", "##side_panel", "##central_panel"})
         EXPECT_TRUE(shown(p)) << p;
     EXPECT_FALSE(shown("##tabs_panel")) << "one document: no tabs strip";
-    // The canvas gets what the panels leave: right of the 150-point tool column, left of the
-    // 360-point side panel.
-    EXPECT_FLOAT_EQ(app_->canvas_rect.min.x, 150.0f);
+    // The canvas gets what the panels leave: right of the tool column, left of the 360-point
+    // side panel.
+    EXPECT_FLOAT_EQ(app_->canvas_rect.min.x, tool_panel_width());
     EXPECT_FLOAT_EQ(app_->canvas_rect.max.x, 1100.0f - 360.0f);
 
     app_->docs.emplace_back(DocumentRecord{});

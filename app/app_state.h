@@ -18,6 +18,7 @@
 
 #include "app/autosave_state.h"
 #include "app/canvas/canvas_state.h"
+#include "app/capture/capture_session.h"
 #include "app/dialogs/dialog_states.h"
 #include "app/document_action.h"
 #include "app/document_record.h"
@@ -82,6 +83,7 @@ struct AppState {
 
     std::shared_ptr<PickedColourSlot> picked_colour = std::make_shared<PickedColourSlot>();
     uint64_t eyedrop_target = 0;  // identity of the colour control waiting for a screen pick
+    CaptureSession capture;       // the capture flow, its size question and overlay windows
 
     // --- Flows and dialogs: each present only while it runs or is shown.
     std::optional<DocumentAction> pending_action;  // waiting for the save-changes prompt

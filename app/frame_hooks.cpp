@@ -2,6 +2,7 @@
 // least that keeps the program usable (quitting, showing the side panel again).
 #include "app/frame_hooks.h"
 
+#include "app/capture/capture_app.h"
 #include "app/full_screen.h"
 #include "app/unsaved_work.h"
 #include "app/ui_text.h"
@@ -10,8 +11,6 @@
 namespace bw {
 
 void open_startup_documents(AppState&, const std::optional<std::filesystem::path>&) {}
-void capture_frame(AppState&, FrameContext&) {}
-bool capture_in_progress(const AppState&) { return false; }
 void autosave_current(AppState&) {}
 void autosave_step(AppState&, FrameContext&) {}
 
@@ -25,11 +24,17 @@ void request_document_action(AppState& app, DocumentAction action, FrameContext&
     fx.requests.close = true;
 }
 
-void frame_intake(AppState&, FrameContext&) {}
+void frame_intake(AppState& app, FrameContext& fx) {
+    take_picked_colour(app, fx);
+    take_eyedropper_request(app, fx);
+}
 void layer_transform_keys(AppState&, FrameContext&) {}
 void text_edit_keys(AppState&, FrameContext&) {}
-// Until the shortcuts arrive, Esc at least leaves full-screen mode, where no menu shows.
+// Until the shortcuts arrive: the capture chords, and Esc to leave full-screen mode, where
+// no menu shows.
 void handle_shortcuts(AppState& app, FrameContext& fx) {
+    if (fx.text_field_focused) return;
+    capture_shortcuts(app, fx);
     if (!app.full_screen) return;
     for (InputEvent& e : fx.events)
         if (!e.consumed && is_key_press(e, Key::Escape)) {
@@ -52,7 +57,6 @@ void tabs_bar(AppState&, FrameContext&) {}
 void update_layer_textures(AppState&) {}
 void canvas_ui(AppState& app, FrameContext&, const ScreenRect& area) { app.canvas_rect = area; }
 void dialog_windows(AppState&, FrameContext&) {}
-void capture_windows(AppState&, FrameContext&) {}
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 // Until saving arrives, the prompt can only give up the changes or keep the program open,
 // so that a close request is never left without an answer.

@@ -40,6 +40,11 @@ void request_document_action(AppState& app, DocumentAction action, FrameContext&
 // Dropped files, a colour picked on the screen, an on-screen eyedropper request.
 void frame_intake(AppState& app, FrameContext& fx);
 
+// The intake's colour steps: a colour the screen eyedropper picked goes to the control that
+// asked for it (or the current tool); a colour control's request starts the eyedropper.
+void take_picked_colour(AppState& app, FrameContext& fx);
+void take_eyedropper_request(AppState& app, FrameContext& fx);
+
 // Enter and Esc of a layer transform in progress.
 void layer_transform_keys(AppState& app, FrameContext& fx);
 

@@ -8,6 +8,5 @@ void edit_menu(AppState&, FrameContext&) {}
 void image_menu(AppState&, FrameContext&) {}
 void selection_menu(AppState&, FrameContext&) {}
 void layers_menu(AppState&, FrameContext&) {}
-void capture_menu(AppState&, FrameContext&) {}
 
 }  // namespace bw

@@ -63,6 +63,21 @@ uint64_t hash_of(std::unordered_map<uint64_t, uint64_t>& known, const PixelBuffe
     return it->second;
 }
 
+// An ink layer's record: the box of its visible pixels, the strokes relative to it.
+FileInk ink_record(const PixelContent& px, const PixelRect& box, int64_t ox, int64_t oy) {
+    FileInk ink;
+    ink.x = wrapping_sub(px.x, ox) + box.x0;
+    ink.y = wrapping_sub(px.y, oy) + box.y0;
+    ink.w = box.x1 - box.x0;
+    ink.h = box.y1 - box.y0;
+    ink.strokes = **px.ink;
+    for (Stroke& s : ink.strokes) {
+        s.at_x -= box.x0;
+        s.at_y -= box.y0;
+    }
+    return ink;
+}
+
 FileShape shape_record(const ShapeObject& s, int64_t ox, int64_t oy) {
     // fmin takes the other operand when one is NaN.
     const float fx = std::floor(std::fmin(s.a.x, s.b.x));
@@ -196,8 +211,27 @@ void prepare_layers(std::span<const Layer> layers, int64_t offset_x, int64_t off
         if (!it.source) ctx.boxes.emplace(it.buffer->serial(), it.box);
         if (it.view.data) images.push_back(&it);
     }
-    if (images.empty()) return;
-    const size_t threads = (pool_concurrency() + images.size() - 1) / images.size();
+    // Ink layers with visible pixels store no image; their records (thousands of strokes,
+    // maybe) are written while the images are encoded.
+    struct Ink {
+        const Layer* layer;
+        LayerJson json;
+    };
+    std::vector<Ink> inks;
+    for (const Layer& l : layers) {
+        const PixelContent* px = l.pixels();
+        if (px && px->ink && !px->image && !find_cached(ctx, *layer_key(l, offset_x, offset_y)) &&
+            !ctx.prepared_json.count(&l) && ctx.boxes.at(px->pixels->serial()))
+            inks.push_back(Ink{&l, nullptr});
+    }
+    auto ink_json = [&](Ink& ink) {
+        const PixelContent& px = *ink.layer->pixels();
+        const FileObject object = ink_record(px, *ctx.boxes.at(px.pixels->serial()), offset_x, offset_y);
+        ink.json = std::make_shared<const std::string>(
+            write_file_layer(ink.layer->name, ink.layer->visible, ink.layer->opacity, object));
+    };
+
+    const size_t threads = images.empty() ? 1 : (pool_concurrency() + images.size() - 1) / images.size();
     auto encode = [&](Item& it) {
         // A failure is left to `store_image`, which meets it again and reports it.
         if (!within_image_limits(it.view.width, it.view.height)) return;
@@ -206,14 +240,19 @@ void prepare_layers(std::span<const Layer> layers, int64_t offset_x, int64_t off
     };
     if (ctx.cache.png_by_hash.empty()) {
         // A first save: no cache can hold these images, so they are encoded while they are
-        // hashed rather than after.
-        parallel_for(images.size() * 2, [&](size_t i) {
-            Item& it = *images[i / 2];
-            if (i % 2) encode(it);
-            else it.hash = image_hash(it.view);
+        // hashed rather than after. Hashes first: each is one long serial pass.
+        const size_t n = images.size();
+        parallel_for(2 * n + inks.size(), [&](size_t i) {
+            if (i < n) images[i]->hash = image_hash(images[i]->view);
+            else if (i < 2 * n) encode(*images[i - n]);
+            else ink_json(inks[i - 2 * n]);
         });
     } else {
-        parallel_for(images.size(), [&](size_t i) { images[i]->hash = image_hash(images[i]->view); });
+        const size_t n = images.size();
+        parallel_for(n + inks.size(), [&](size_t i) {
+            if (i < n) images[i]->hash = image_hash(images[i]->view);
+            else ink_json(inks[i - n]);
+        });
         // Each image that no cache holds is encoded once.
         std::unordered_set<uint64_t> queued;
         std::vector<Item*> missing;
@@ -225,6 +264,7 @@ void prepare_layers(std::span<const Layer> layers, int64_t offset_x, int64_t off
         (it->source ? ctx.whole_hashes : ctx.box_hashes).emplace(it->buffer->serial(), it->hash);
         if (it->png) ctx.new_pngs.emplace(it->hash, std::move(it->png));
     }
+    for (Ink& ink : inks) ctx.prepared_json.emplace(ink.layer, WriteContext::PreparedJson{offset_x, offset_y, std::move(ink.json)});
 }
 
 Result<LayerJson> convert_layer(const Layer& layer, int64_t offset_x, int64_t offset_y, WriteContext& ctx) {
@@ -249,6 +289,13 @@ Result<LayerJson> convert_layer(const Layer& layer, int64_t offset_x, int64_t of
         }
     }
 
+    if (auto it = ctx.prepared_json.find(&layer);
+        key && it != ctx.prepared_json.end() && it->second.offset_x == offset_x && it->second.offset_y == offset_y) {
+        ctx.used_layers.insert(*key);
+        ctx.new_layers.insert_or_assign(*key, CachedLayer{it->second.json, {}, *layer.pixels()});
+        return it->second.json;
+    }
+
     ctx.layer_images = ImageList{};
     FileObject object;
     if (const PixelContent* px = layer.pixels()) {
@@ -261,17 +308,7 @@ Result<LayerJson> convert_layer(const Layer& layer, int64_t offset_x, int64_t of
             if (!file) return std::move(file).take_error();
             object = FileImage{x, y, std::move(*file), FileTransform{io.w, io.h, io.angle, io.filter}};
         } else if (const auto& box = box_of(ctx, pixels); box && px->ink) {
-            FileInk ink;
-            ink.x = x + box->x0;
-            ink.y = y + box->y0;
-            ink.w = box->x1 - box->x0;
-            ink.h = box->y1 - box->y0;
-            ink.strokes = **px->ink;
-            for (Stroke& s : ink.strokes) {
-                s.at_x -= box->x0;
-                s.at_y -= box->y0;
-            }
-            object = std::move(ink);
+            object = ink_record(*px, *box, offset_x, offset_y);
         } else if (box) {
             const RgbaView view = crop(pixels, *box);
             auto file = store_image(ctx, view, hash_of(ctx.box_hashes, pixels, view));
@@ -302,6 +339,15 @@ Result<std::vector<uint8_t>> write_notebook_container(const SaveSnapshot& snap, 
 
     FileDocOut doc;
     prepare_layers(snap.layers, snap.offset_x, snap.offset_y, ctx);
+    // Room for the page's images at once, rather than growing (and copying) step by step.
+    size_t image_bytes = 0;
+    for (const auto& [h, png] : ctx.new_pngs) image_bytes += png->size();
+    for (const Layer& l : snap.layers)
+        if (const auto key = layer_key(l, snap.offset_x, snap.offset_y))
+            if (const CachedLayer* hit = find_cached(ctx, *key))
+                for (const auto& image : hit->images)
+                    if (const PngBytes png = find_png(ctx, image.first)) image_bytes += png->size();
+    ctx.container.bytes.reserve(ctx.container.bytes.size() + image_bytes + (size_t{1} << 20));
     for (const Layer& l : snap.layers) {
         auto json = convert_layer(l, snap.offset_x, snap.offset_y, ctx);
         if (!json) return std::move(json).take_error();

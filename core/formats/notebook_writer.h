@@ -90,6 +90,12 @@ struct WriteContext {
     // and image hashes of whole buffers and of their alpha boxes.
     std::unordered_map<uint64_t, std::optional<PixelRect>> boxes;
     std::unordered_map<uint64_t, uint64_t> whole_hashes, box_hashes;
+    // Records of ink layers made ahead, by layer, for the offset they were made with.
+    struct PreparedJson {
+        int64_t offset_x = 0, offset_y = 0;
+        LayerJson json;
+    };
+    std::unordered_map<const Layer*, PreparedJson> prepared_json;
 };
 
 // Writes a complete notebook container for one save. Unchanged layers and images are taken

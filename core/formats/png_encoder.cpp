@@ -23,7 +23,7 @@ constexpr size_t kMaxChunk = 0x7FFFFFFF;
 constexpr size_t kStoredBlock = 65535;
 // Large images are filtered and deflated in bands of at least this many bytes on several
 // threads; the bands' deflate streams are joined into the one zlib stream PNG allows. Each
-// band but the last costs a walk through its stream, so there are no more than the threads.
+// band but the last costs a walk through its stream.
 constexpr size_t kMinBandBytes = size_t{2} << 20;
 
 void put_be32(uint8_t* p, uint32_t v) {
@@ -200,7 +200,8 @@ Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, size_t
     const size_t row_bytes = size_t{image.width} * 4;
     const size_t filtered_size = (row_bytes + 1) * image.height;
     if (threads == 0) threads = pool_concurrency();
-    const size_t wanted = std::clamp<size_t>(filtered_size / kMinBandBytes, 1, threads);
+    // Two bands a thread, so that threads finishing early find work left.
+    const size_t wanted = threads == 1 ? 1 : std::clamp<size_t>(filtered_size / kMinBandBytes, 1, 2 * threads);
     const uint32_t band_rows = static_cast<uint32_t>((image.height + wanted - 1) / wanted);
     const size_t band_count = (image.height + band_rows - 1) / band_rows;
 

@@ -15,8 +15,8 @@ namespace bw {
 inline constexpr int kPngFastLevel = 4;
 
 // The PNG file of the image (colour type RGBA, 8 bits, not interlaced) at deflate `level`
-// 1..12. A large image is encoded in up to `threads` bands at once on the thread pool (0:
-// as many as the pool has): a little more work in all, much less time; 1 encodes it on the
+// 1..12. A large image is encoded in bands by up to `threads` threads of the pool at once
+// (0: the whole pool): a little more work in all, much less time; 1 encodes it on the
 // calling thread alone. Fails only when a side is 0 or above 2^31 − 1.
 Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level = kPngFastLevel, size_t threads = 0);
 

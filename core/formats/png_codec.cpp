@@ -47,7 +47,7 @@ Result<DecodedPicture> decode_png(std::span<const uint8_t> bytes) {
 
 Result<std::vector<uint8_t>> encode_png_export(const PixelBuffer& rgba) {
     if (rgba.empty() || !rgba.valid()) return fail("imagem vazia");
-    return catch_out_of_memory([&] { return encode_png(view_of(rgba), kPngExportLevel, true); });
+    return catch_out_of_memory([&] { return encode_png(view_of(rgba), kPngExportLevel); });
 }
 
 }  // namespace bw

@@ -18,6 +18,7 @@
 
 #include "app/autosave_state.h"
 #include "app/canvas/canvas_state.h"
+#include "app/canvas/canvas_textures.h"
 #include "app/capture/capture_session.h"
 #include "app/dialogs/dialog_states.h"
 #include "app/document_action.h"
@@ -115,10 +116,11 @@ struct AppState {
     uint8_t sel_mode = 0;
     float sel_radius = 0.0f;
 
-    // --- Textures of the canvas and the panels.
-    std::unordered_map<LayerId, platform::Texture> layer_texture_cache;
+    // --- Textures of the canvas and the panels; the layers' rectangles on the page.
+    LayerTextureCache layer_texture_cache;
+    std::unordered_map<LayerId, LayerRect> layer_rects;
     std::optional<platform::Texture> checker_texture;
-    std::optional<platform::Texture> preview_texture;
+    std::optional<PreviewTexture> preview_texture;
     std::unordered_map<uint64_t, platform::Texture> panel_texture_cache;
     std::optional<std::pair<uint64_t, std::string>> text_preview;  // object id, live text
 

@@ -3,7 +3,6 @@
 #include "app/frame_hooks.h"
 
 #include "app/capture/capture_app.h"
-#include "app/full_screen.h"
 #include "app/unsaved_work.h"
 #include "app/ui_text.h"
 #include "imgui.h"
@@ -30,32 +29,11 @@ void frame_intake(AppState& app, FrameContext& fx) {
 }
 void layer_transform_keys(AppState&, FrameContext&) {}
 void text_edit_keys(AppState&, FrameContext&) {}
-// Until the shortcuts arrive: the capture chords, and Esc to leave full-screen mode, where
-// no menu shows.
-void handle_shortcuts(AppState& app, FrameContext& fx) {
-    if (fx.text_field_focused) return;
-    capture_shortcuts(app, fx);
-    if (!app.full_screen) return;
-    for (InputEvent& e : fx.events)
-        if (!e.consumed && is_key_press(e, Key::Escape)) {
-            e.consumed = true;
-            toggle_full_screen(app, fx, false);
-            return;
-        }
-}
 void toolbar(AppState&, FrameContext&) {}
 void side_panel(AppState&, FrameContext&) {}
 
-bool panel_toggle_button(bool open) {
-    const bool clicked = ImGui::ArrowButton("##panel_toggle", open ? ImGuiDir_Right : ImGuiDir_Left);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tr_c(open ? "Recolher o painel" : "Mostrar o painel"));
-    return clicked;
-}
-
 void take_text_preview(AppState& app) { app.text_preview.reset(); }
 void tabs_bar(AppState&, FrameContext&) {}
-void update_layer_textures(AppState&) {}
-void canvas_ui(AppState& app, FrameContext&, const ScreenRect& area) { app.canvas_rect = area; }
 void dialog_windows(AppState&, FrameContext&) {}
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 // Until saving arrives, the prompt can only give up the changes or keep the program open,

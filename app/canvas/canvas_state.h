@@ -1,17 +1,88 @@
-// The canvas's records kept in `AppState` between frames: the gesture in progress, the
-// on-canvas text session and the layer transform. The canvas code fills them in; the shell
-// only holds them and drops them when another document becomes current.
+// The canvas's records kept in `AppState` between frames: the pointer tracker, the gesture
+// parts in progress, the on-canvas text session and the layer transform. The canvas code
+// fills them in; the shell only holds them and drops them when another document becomes
+// current. Each gesture part is absent (or empty) while it is not in progress.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/model/layer.h"
+#include "core/model/objects.h"
+#include "core/model/style.h"
 
 namespace bw {
 
-// Pointer gesture on the canvas; default-constructed means none.
-struct CanvasGesture {};
+// What the pointer tracker remembers between frames about the buttons pressed on the
+// canvas (see pointer_gestures.h).
+struct PointerTracker {
+    bool primary_down = false;   // pressed on the canvas and not yet released
+    bool dragging = false;       // the press has become a drag
+    bool double_press = false;   // the press was the second of a double click
+    PointF press;                // where the primary button went down (screen points)
+    double press_time = 0;
+    bool middle_down = false;    // middle button pressed on the canvas
+    std::optional<PointF> last;  // the pointer's last known position (screen points)
+};
 
-// On-canvas text editing of one text object.
-struct TextEditSession {};
+// Selected layers being moved with the Move tool: the reference point in screen points.
+struct LayerMove {
+    PointF reference;
+};
+
+// Selected pixels lifted into a layer and moved with it; `offset` in image pixels.
+struct FloatingSelection {
+    PointF offset;
+};
+
+// A rectangular or round selection being dragged out (image pixels).
+struct SelectionDrag {
+    PointF start, current;
+};
+
+// A shape being dragged out: the tool's style preset copied at the start.
+struct PendingShape {
+    Style style;
+    Tool tool = Tool::Rectangle;
+    PointF start, end;  // image pixels
+    bool square = false;
+};
+
+// A gradient being dragged out (image pixels).
+struct GradientDrag {
+    PointF start, current;
+};
+
+// An alignment guide of the Move tool: a vertical or horizontal line at `position` pixels.
+struct Guide {
+    bool vertical = false;
+    float position = 0;
+};
+
+// Pointer gesture on the canvas; default-constructed means none.
+struct CanvasGesture {
+    PointerTracker pointer;
+    std::optional<LayerMove> layer_move;
+    std::optional<FloatingSelection> floating;
+    std::optional<SelectionDrag> selection_drag;
+    std::vector<PointF> lasso;  // image pixels; empty while no lasso is drawn
+    std::optional<PendingShape> shape;
+    std::optional<GradientDrag> gradient;
+    std::vector<Guide> guides;
+};
+
+// On-canvas text editing of one text object. Caret and anchor are character indexes
+// (Unicode scalar values); the selection runs between them.
+struct TextEditSession {
+    enum State : uint8_t { Typing = 0, MouseSelecting = 1, Closed = 2 };
+    LayerId layer = 0;
+    size_t caret = 0, anchor = 0;
+    double last_edit = 0;         // frame time of the last caret move or change
+    bool created_here = false;    // the box was created by this session
+    bool snapshot_taken = false;  // the session has recorded its undo step
+    uint8_t state = Typing;
+};
 
 // The layer transform in progress.
 struct LayerTransform {};

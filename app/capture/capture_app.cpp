@@ -176,21 +176,6 @@ private:
 
 bool clip_tool_available() { return platform::find_clip_tool().has_value(); }
 
-void capture_shortcuts(AppState& app, FrameContext& fx) {
-    const Mods chord{.ctrl = true, .shift = true};
-    const auto take = [&](char key) {
-        for (InputEvent& e : fx.events)
-            if (!e.consumed && is_key_press(e, key_of(key), chord)) {
-                e.consumed = true;
-                return true;
-            }
-        return false;
-    };
-    if (take('s')) start_capture(app, static_cast<uint32_t>(CaptureKind::FullScreen), 0, fx);
-    if (take('a')) open_app_list(app, fx);
-    if (take('w')) start_capture(app, static_cast<uint32_t>(CaptureKind::Region), 0, fx);
-}
-
 void take_picked_colour(AppState& app, FrameContext& fx) {
     bool fresh = false;
     Rgba colour{};

@@ -19,8 +19,4 @@ void open_app_list(AppState& app, FrameContext& fx);
 // True when the desktop has an area tool for the clipping hand-off.
 bool clip_tool_available();
 
-// The capture chords, each taken from the frame's events at its first exact press:
-// Ctrl+Shift+S full screen, Ctrl+Shift+A the app list, Ctrl+Shift+W a region.
-void capture_shortcuts(AppState& app, FrameContext& fx);
-
 }  // namespace bw

@@ -4,9 +4,7 @@
 
 namespace bw {
 
-void edit_menu(AppState&, FrameContext&) {}
 void image_menu(AppState&, FrameContext&) {}
-void selection_menu(AppState&, FrameContext&) {}
 void layers_menu(AppState&, FrameContext&) {}
 
 }  // namespace bw

@@ -23,6 +23,7 @@ struct WindowRequests {
     bool restore = false;       // bring a minimised window back and raise it
     bool cancel_close = false;  // keep the window open despite this frame's close request
     bool close = false;         // end the program after this frame
+    bool crosshair_cursor = false;  // the pointer shows a crosshair where Dear ImGui would show its arrow
 };
 
 struct FrameContext {

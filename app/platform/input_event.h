@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bw {
@@ -90,6 +91,7 @@ struct InputEvent {
     uint8_t clicks = 1;
     float x = 0, y = 0;   // window points
     float wheel_x = 0, wheel_y = 0;
+    std::optional<float> force;  // pen pressure 0..1 of a pointer event, when the device gives one
     std::string text;
     // Set by the step that handled the event; consumed events are not given to Dear ImGui.
     bool consumed = false;

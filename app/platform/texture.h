@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct ImDrawList;
+
 namespace bw::platform {
 
 struct Texture {
@@ -15,8 +17,18 @@ struct Texture {
 };
 
 // A texture of `width` × `height` RGBA8 pixels (`stride` bytes per row), or id 0 when the
-// size is 0 or exceeds what the context allows. `smooth` picks linear over nearest sampling.
-Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth);
+// size is 0 or exceeds what the context allows. `smooth` picks linear over nearest sampling;
+// `repeat` wraps coordinates outside 0..1 around instead of holding the edge pixels.
+Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth,
+                       bool repeat = false);
+
+// The largest texture side the context accepts; 0 without a context.
+uint32_t max_texture_size();
+
+// Marks in a draw list: what is drawn between them blends as premultiplied colour (the
+// layer pictures), what follows as straight colour again (the interface).
+void begin_premultiplied_blend(ImDrawList* draw);
+void end_premultiplied_blend(ImDrawList* draw);
 
 // Replaces the rectangle (x, y, w, h) of the texture with pixels starting at `rgba`
 // (`stride` bytes per row); nothing when the rectangle does not lie inside the texture.

@@ -1,15 +1,23 @@
+// glBlendFuncSeparate is past OpenGL 1.1: its prototype comes with the extension header.
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
 #include "app/platform/texture.h"
+#include "imgui.h"
 
 namespace bw::platform {
 
-Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth) {
-    Texture tex;
-    if (width == 0 || height == 0 || stride < width * 4) return tex;
+uint32_t max_texture_size() {
     GLint max_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    if (width > static_cast<uint32_t>(max_size) || height > static_cast<uint32_t>(max_size)) return tex;
+    return max_size > 0 ? static_cast<uint32_t>(max_size) : 0;
+}
+
+Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth, bool repeat) {
+    Texture tex;
+    if (width == 0 || height == 0 || stride < width * 4) return tex;
+    const uint32_t max_size = max_texture_size();
+    if (width > max_size || height > max_size) return tex;
     GLuint id = 0;
     glGenTextures(1, &id);
     if (id == 0) return tex;
@@ -17,8 +25,9 @@ Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uin
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
@@ -49,6 +58,22 @@ void release_texture(Texture& tex) {
         glDeleteTextures(1, &id);
     }
     tex = Texture{};
+}
+
+namespace {
+
+void premultiplied_blend(const ImDrawList*, const ImDrawCmd*) {
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+void begin_premultiplied_blend(ImDrawList* draw) {
+    if (draw) draw->AddCallback(premultiplied_blend, nullptr);
+}
+
+void end_premultiplied_blend(ImDrawList* draw) {
+    if (draw) draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 }  // namespace bw::platform

@@ -195,6 +195,7 @@ public:
             if (sdl_ready_) ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext(imgui_);
         }
+        if (crosshair_) SDL_FreeCursor(crosshair_);
         if (gl_) SDL_GL_DeleteContext(gl_);
         if (win_) SDL_DestroyWindow(win_);
         g_wake_event = 0;
@@ -293,10 +294,17 @@ public:
                 if (!is_translated_[i]) ImGui_ImplSDL2_ProcessEvent(&natives_[i]);
 
             ImGui_ImplOpenGL3_NewFrame();
+            // Dear ImGui's backend puts its own cursor back every frame: not over a crosshair.
+            ImGuiIO& io = ImGui::GetIO();
+            const bool keep_crosshair = crosshair_shown_ && !(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
+            if (keep_crosshair) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
             ImGui_ImplSDL2_NewFrame();
+            if (keep_crosshair) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
             ImGui::NewFrame();
             handler.ui(fx_);
             ImGui::Render();
+            show_crosshair(fx_.requests.crosshair_cursor && ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow &&
+                           !(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange));
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(win_, &w, &h);
             glViewport(0, 0, w, h);
@@ -368,6 +376,18 @@ private:
         fx_.repaint_in = std::numeric_limits<double>::infinity();
     }
 
+    void show_crosshair(bool on) {
+        if (on) {
+            if (!crosshair_) crosshair_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+            if (crosshair_ && !crosshair_shown_) SDL_SetCursor(crosshair_);
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        // Off: the arrow now (the pointer may rest over a panel), the backend's own from the
+        // next frame.
+        if (!on && crosshair_shown_) SDL_SetCursor(SDL_GetDefaultCursor());
+        crosshair_shown_ = on && crosshair_;
+    }
+
     // Carries out the frame's window requests; true when the program is to end.
     bool apply_requests() {
         WindowRequests& r = fx_.requests;
@@ -386,6 +406,8 @@ private:
     SDL_Window* win_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
+    SDL_Cursor* crosshair_ = nullptr;
+    bool crosshair_shown_ = false;
     std::string clipboard_buffer_;
     std::vector<SDL_Event> natives_;
     std::vector<bool> is_translated_;

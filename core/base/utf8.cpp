@@ -73,3 +73,20 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 }  // namespace bw
+
+namespace bw {
+
+std::string_view trim_white_space(std::string_view text) {
+    size_t first = text.size(), last = 0, pos = 0;
+    while (pos < text.size()) {
+        const size_t at = pos;
+        if (!is_white_space(next_code_point(text, pos))) {
+            if (first == text.size()) first = at;
+            last = pos;
+        }
+    }
+    if (first == text.size()) return text.substr(text.size());
+    return text.substr(first, last - first);
+}
+
+}  // namespace bw

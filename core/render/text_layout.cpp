@@ -5,12 +5,6 @@
 namespace bw {
 namespace {
 
-// Unicode White_Space: trailing runs of these do not count as justifiable spaces.
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 struct Char {
     uint16_t glyph;
     float advance;  // scaled
@@ -47,6 +41,7 @@ TextLayout layout_text(const OutlineFont& font, float size, std::string_view tex
         const float kern = line.chars.empty() ? 0.0f : scale * font.kerning(line.chars.back().glyph, g);
         line.chars.push_back({g, scale * font.advance(g), kern, c == U' '});
         if (c == U' ') ++line.spaces;
+        // Trailing white space does not count as justifiable spaces.
         if (!is_white_space(c)) line.counted_spaces = line.spaces;
     }
 

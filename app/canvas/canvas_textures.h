@@ -1,0 +1,56 @@
+// The canvas's records of what it has uploaded: per layer its tiled texture with the
+// content key it was made from, the shape preview, and — apart from any texture — each
+// layer's rectangle on the page, which commands read (the layer under a point, the start
+// of a transform) without a window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "app/platform/texture.h"
+#include "core/model/layer.h"
+#include "core/render/vector_path.h"
+
+namespace bw {
+
+// A layer's place on the page: its rectangle in page pixels and its turn in degrees about
+// the rectangle's centre.
+struct LayerRect {
+    RectF rect;
+    float angle = 0;
+    bool operator==(const LayerRect&) const = default;
+};
+
+// One tile of a layer's picture: it draws the layer pixels [x0, x1) × [y0, y1); its texture
+// holds them with a one-pixel apron of the neighbours (so smooth sampling shows no seams),
+// starting at (ax, ay). A tile that was wholly transparent when uploaded has no texture.
+struct TextureTile {
+    platform::Texture tex;
+    uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t ax = 0, ay = 0;
+};
+
+// A layer's uploaded picture, premultiplied, and what it was made from.
+struct LayerTextureEntry {
+    std::vector<TextureTile> tiles;  // row-major
+    uint32_t width = 0, height = 0;  // the picture's size in pixels
+    bool object = false;             // rendered from a shape (else the layer's own pixels)
+    uint64_t serial = 0;             // pixel layers: the buffer's serial
+    uint64_t shape_key = 0;          // shape layers: the shape's fingerprint and the page size
+    std::optional<LayerRect> place;  // none for a shape that draws nothing
+};
+
+struct LayerTextureCache {
+    std::unordered_map<LayerId, LayerTextureEntry> entries;
+    std::vector<uint8_t> scratch;  // rows being premultiplied for an upload
+};
+
+// The shape being dragged out, drawn over the page.
+struct PreviewTexture {
+    platform::Texture tex;
+    RectF rect;
+};
+
+}  // namespace bw

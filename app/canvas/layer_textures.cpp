@@ -1,0 +1,287 @@
+#include "app/canvas/layer_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/base/numeric.h"
+#include "core/model/fingerprint.h"
+#include "core/render/layer_ops.h"
+#include "core/render/shape_render.h"
+#include "imgui.h"
+
+namespace bw {
+namespace {
+
+// A picture to upload: a layer's straight-alpha pixels or a premultiplied rendering.
+struct Source {
+    const uint8_t* data = nullptr;
+    uint32_t width = 0, height = 0;
+    size_t stride = 0;
+    bool premultiplied = false;
+};
+
+Source source_of(const PixelBuffer& px) { return {px.data.data(), px.width, px.height, size_t{px.width} * 4, false}; }
+
+uint32_t tile_side(const TextureBackend& gpu) {
+    // Room for the apron on both sides within the device's limit.
+    return gpu.max_size > 2 ? std::min(kTextureTile, gpu.max_size - 2) : kTextureTile;
+}
+
+// The texture rectangle of a tile: its pixels and the apron, cut at the picture's edges.
+uint32_t apron_end(uint32_t end, uint32_t size) { return std::min(size, end + 1); }
+
+void release_tiles(LayerTextureEntry& e, const TextureBackend& gpu) {
+    for (TextureTile& t : e.tiles)
+        if (t.tex.id != 0) gpu.release(t.tex);
+    e.tiles.clear();
+}
+
+void layout_tiles(LayerTextureEntry& e, uint32_t width, uint32_t height, const TextureBackend& gpu) {
+    release_tiles(e, gpu);
+    e.width = width;
+    e.height = height;
+    const uint32_t side = tile_side(gpu);
+    for (uint32_t y = 0; y < height; y += side)
+        for (uint32_t x = 0; x < width; x += side) {
+            TextureTile t;
+            t.x0 = x, t.y0 = y;
+            t.x1 = std::min(width, x + side), t.y1 = std::min(height, y + side);
+            t.ax = x > 0 ? x - 1 : 0, t.ay = y > 0 ? y - 1 : 0;
+            e.tiles.push_back(t);
+        }
+}
+
+// Copies [x0, x1) × [y0, y1) of the source into `scratch` as premultiplied rows; true when
+// any pixel there is not fully transparent.
+bool stage(const Source& src, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, std::vector<uint8_t>& scratch) {
+    const size_t row_bytes = size_t{x1 - x0} * 4;
+    scratch.resize(row_bytes * (y1 - y0));
+    uint8_t any = 0;
+    for (uint32_t y = y0; y < y1; ++y) {
+        uint8_t* out = scratch.data() + row_bytes * (y - y0);
+        std::memcpy(out, src.data + src.stride * y + size_t{x0} * 4, row_bytes);
+        if (!src.premultiplied) premultiply_rgba_floor(out, x1 - x0);
+        for (size_t i = 3; i < row_bytes; i += 4) any |= out[i];
+    }
+    return any != 0;
+}
+
+void upload_tile(TextureTile& t, const Source& src, const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
+    const uint32_t ax1 = apron_end(t.x1, src.width), ay1 = apron_end(t.y1, src.height);
+    const uint32_t w = ax1 - t.ax, h = ay1 - t.ay;
+    if (!stage(src, t.ax, t.ay, ax1, ay1, scratch)) {
+        // Nothing to show: no texture (most of a notebook's pen layer is empty).
+        if (t.tex.id != 0) gpu.release(t.tex);
+        return;
+    }
+    if (t.tex.id != 0 && t.tex.width == w && t.tex.height == h) {
+        gpu.update(t.tex, scratch.data(), w * 4, 0, 0, w, h);
+    } else {
+        if (t.tex.id != 0) gpu.release(t.tex);
+        t.tex = gpu.create(scratch.data(), w, h, w * 4, true, false);
+    }
+}
+
+void upload_all(LayerTextureEntry& e, const Source& src, const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
+    for (TextureTile& t : e.tiles) upload_tile(t, src, gpu, scratch);
+}
+
+// Uploads the rectangle of the picture into every tile (with its apron) that it touches.
+void upload_rect(LayerTextureEntry& e, const Source& src, DirtyRect r, const TextureBackend& gpu,
+                 std::vector<uint8_t>& scratch) {
+    r.x1 = std::min(r.x1, src.width);
+    r.y1 = std::min(r.y1, src.height);
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+    for (TextureTile& t : e.tiles) {
+        const uint32_t ax1 = apron_end(t.x1, src.width), ay1 = apron_end(t.y1, src.height);
+        const uint32_t x0 = std::max(r.x0, t.ax), y0 = std::max(r.y0, t.ay);
+        const uint32_t x1 = std::min(r.x1, ax1), y1 = std::min(r.y1, ay1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        if (t.tex.id == 0) {
+            // The first paint on an empty tile: the tile is made whole.
+            upload_tile(t, src, gpu, scratch);
+            continue;
+        }
+        stage(src, x0, y0, x1, y1, scratch);
+        gpu.update(t.tex, scratch.data(), (x1 - x0) * 4, x0 - t.ax, y0 - t.ay, x1 - x0, y1 - y0);
+    }
+}
+
+void refresh_pixel_layer(LayerTextureEntry& e, bool fresh, const PixelContent& content, const std::optional<DirtyRect>& dirty,
+                         const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
+    const PixelBuffer& px = *content.pixels;
+    const Source src = px.valid() ? source_of(px) : Source{};
+    const bool same_size = !fresh && !e.object && e.width == src.width && e.height == src.height;
+    if (!same_size) {
+        layout_tiles(e, src.width, src.height, gpu);
+        upload_all(e, src, gpu, scratch);
+    } else if (dirty) {
+        // Painted in place, or painted right after a copy of the same pixels (a stroke's
+        // first dab after its undo step): the rest of the texture still holds them.
+        upload_rect(e, src, *dirty, gpu, scratch);
+    } else if (e.serial != px.serial()) {
+        upload_all(e, src, gpu, scratch);
+    }
+    e.object = false;
+    e.serial = px.serial();
+    const float x = static_cast<float>(content.x), y = static_cast<float>(content.y);
+    e.place = LayerRect{RectF{x, y, x + static_cast<float>(src.width), y + static_cast<float>(src.height)}, 0.0f};
+}
+
+uint64_t shape_key(const ShapeObject& shape, uint32_t width, uint32_t height) {
+    // The page size clips the rendering, so it is part of what the picture was made from.
+    return shape_fingerprint(shape) ^ (uint64_t{width} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{height} * 0xC2B2AE3D27D4EB4Full);
+}
+
+void refresh_shape_layer(LayerTextureEntry& e, bool fresh, const ShapeObject& shape, const Document& doc,
+                         const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
+    const uint64_t key = shape_key(shape, doc.width, doc.height);
+    if (!fresh && e.object && e.shape_key == key) return;
+    e.object = true;
+    e.shape_key = key;
+    const std::optional<RenderedObject> r = render_object(shape, doc.width, doc.height);
+    if (!r) {
+        release_tiles(e, gpu);
+        e.width = e.height = 0;
+        e.place.reset();
+        return;
+    }
+    layout_tiles(e, r->image_width, r->image_height, gpu);
+    upload_all(e, Source{r->rgba.data(), r->image_width, r->image_height, size_t{r->image_width} * 4, true}, gpu,
+               scratch);
+    const float x = static_cast<float>(r->left), y = static_cast<float>(r->top);
+    e.place = LayerRect{RectF{x, y, x + static_cast<float>(r->image_width), y + static_cast<float>(r->image_height)}, 0.0f};
+}
+
+void refresh_preview(AppState& app, const TextureBackend& gpu) {
+    if (app.preview_texture) {
+        gpu.release(app.preview_texture->tex);
+        app.preview_texture.reset();
+    }
+    const Document& doc = app.doc;
+    if (!app.gesture.shape || doc.width == 0 || doc.height == 0) return;
+    const PendingShape& p = *app.gesture.shape;
+    ShapeObject s;
+    s.tool = p.tool;
+    s.a = p.start;
+    s.b = p.end;
+    s.style = p.style;
+    s.style.square = p.square;
+    const std::optional<RenderedObject> r = render_object(s, doc.width, doc.height);
+    if (!r || r->image_width > gpu.max_size || r->image_height > gpu.max_size) return;
+    platform::Texture tex = gpu.create(r->rgba.data(), r->image_width, r->image_height, r->image_width * 4, true, false);
+    if (tex.id == 0) return;
+    const float x = static_cast<float>(r->left), y = static_cast<float>(r->top);
+    app.preview_texture = PreviewTexture{tex, RectF{x, y, x + static_cast<float>(r->image_width),
+                                                   y + static_cast<float>(r->image_height)}};
+}
+
+}  // namespace
+
+TextureBackend gl_texture_backend() {
+    static const uint32_t max_size = platform::max_texture_size();
+    return TextureBackend{platform::create_texture, platform::update_texture, platform::release_texture, max_size};
+}
+
+void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
+    Document& doc = app.doc;
+    LayerTextureCache& cache = app.layer_texture_cache;
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (doc.find_layer(it->first)) {
+            ++it;
+            continue;
+        }
+        release_tiles(it->second, gpu);
+        it = cache.entries.erase(it);
+    }
+    std::erase_if(app.layer_rects, [&](const auto& kv) { return doc.find_layer(kv.first) == nullptr; });
+
+    for (const Layer& layer : doc.layers) {
+        auto [it, fresh] = cache.entries.try_emplace(layer.id);
+        LayerTextureEntry& e = it->second;
+        if (const PixelContent* px = layer.pixels()) {
+            std::optional<DirtyRect> dirty;
+            if (doc.dirty && doc.dirty->layer == layer.id) dirty = doc.dirty->rect;
+            refresh_pixel_layer(e, fresh, *px, dirty, gpu, cache.scratch);
+        } else if (const ShapeObject* shape = layer.shape()) {
+            // The text the panels are editing shows before it is stored.
+            if (app.text_preview && app.text_preview->first == layer.id && shape->tool == Tool::Text) {
+                ShapeObject live = *shape;
+                live.text = app.text_preview->second;
+                refresh_shape_layer(e, fresh, live, doc, gpu, cache.scratch);
+            } else {
+                refresh_shape_layer(e, fresh, *shape, doc, gpu, cache.scratch);
+            }
+        }
+        if (e.place)
+            app.layer_rects[layer.id] = *e.place;
+        else
+            app.layer_rects.erase(layer.id);
+    }
+    doc.dirty.reset();
+    refresh_preview(app, gpu);
+}
+
+void clear_layer_textures(AppState& app, const TextureBackend& gpu) {
+    for (auto& [id, e] : app.layer_texture_cache.entries) release_tiles(e, gpu);
+    app.layer_texture_cache.entries.clear();
+    app.layer_rects.clear();
+    if (app.preview_texture) gpu.release(app.preview_texture->tex);
+    app.preview_texture.reset();
+}
+
+void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& e, const CanvasView& view, float opacity,
+                        const ScreenRect& clip) {
+    if (!draw || !e.place || e.width == 0 || e.height == 0) return;
+    const uint8_t t = round_to_byte(clamp01(finite_or(opacity, 0.0f)) * 255.0f);
+    if (t == 0) return;
+    const ImU32 tint = IM_COL32(t, t, t, t);  // premultiplied: fade every channel
+    const RectF& r = e.place->rect;
+    const float sx = r.width() / static_cast<float>(e.width), sy = r.height() / static_cast<float>(e.height);
+    const float angle = e.place->angle * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const PointF centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const auto turned = [&](float x, float y) {
+        if (e.place->angle == 0) return view.to_screen({x, y});
+        const float dx = x - centre.x, dy = y - centre.y;
+        return view.to_screen({centre.x + dx * c - dy * s, centre.y + dx * s + dy * c});
+    };
+    for (const TextureTile& tile : e.tiles) {
+        if (tile.tex.id == 0) continue;
+        const float x0 = r.left + static_cast<float>(tile.x0) * sx, x1 = r.left + static_cast<float>(tile.x1) * sx;
+        const float y0 = r.top + static_cast<float>(tile.y0) * sy, y1 = r.top + static_cast<float>(tile.y1) * sy;
+        const float tw = static_cast<float>(tile.tex.width), th = static_cast<float>(tile.tex.height);
+        const ImVec2 uv0(static_cast<float>(tile.x0 - tile.ax) / tw, static_cast<float>(tile.y0 - tile.ay) / th);
+        const ImVec2 uv1(static_cast<float>(tile.x1 - tile.ax) / tw, static_cast<float>(tile.y1 - tile.ay) / th);
+        if (e.place->angle == 0) {
+            const PointF a = view.to_screen({x0, y0}), b = view.to_screen({x1, y1});
+            if (b.x < clip.min.x || a.x > clip.max.x || b.y < clip.min.y || a.y > clip.max.y) continue;
+            draw->AddImage(tile.tex.imgui_id(), ImVec2(a.x, a.y), ImVec2(b.x, b.y), uv0, uv1, tint);
+        } else {
+            const PointF p[4] = {turned(x0, y0), turned(x1, y0), turned(x1, y1), turned(x0, y1)};
+            draw->AddImageQuad(tile.tex.imgui_id(), ImVec2(p[0].x, p[0].y), ImVec2(p[1].x, p[1].y), ImVec2(p[2].x, p[2].y),
+                               ImVec2(p[3].x, p[3].y), uv0, ImVec2(uv1.x, uv0.y), uv1, ImVec2(uv0.x, uv1.y), tint);
+        }
+    }
+}
+
+std::optional<LayerId> object_at(const AppState& app, PointF p) {
+    const Document& doc = app.doc;
+    if (doc.layers.empty() || app.layer_rects.empty()) return std::nullopt;
+    const auto hit = [&](const Layer& l) {
+        if (!l.visible) return false;
+        const auto it = app.layer_rects.find(l.id);
+        if (it == app.layer_rects.end()) return false;
+        const RectF& r = it->second.rect;
+        return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+    };
+    const std::vector<LayerId> selected = selected_layer_ids(doc);
+    for (auto l = doc.layers.rbegin(); l != doc.layers.rend(); ++l)
+        if (std::find(selected.begin(), selected.end(), l->id) != selected.end() && hit(*l)) return l->id;
+    for (auto l = doc.layers.rbegin(); l != doc.layers.rend(); ++l)
+        if (hit(*l)) return l->id;
+    return std::nullopt;
+}
+
+}  // namespace bw

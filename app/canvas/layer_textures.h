@@ -1,0 +1,58 @@
+// Keeps the canvas's layer textures up to date with the document, once a frame before the
+// canvas is drawn, and draws them. A layer's picture is cut into tiles, so a page larger
+// than the graphics device's texture limit still shows in full. While a stroke paints, only
+// the document's dirty rectangle is uploaded again; a whole layer is uploaded only when its
+// content was replaced. The layers' page rectangles (`layer_rects`) are kept with them, and
+// `object_at` reads those without any texture.
+//
+// Writers of layer pixels keep to one rule: pixels changed in place are reported with
+// `Document::mark_dirty`; a buffer replaced by a copy gets a new serial by itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/app_state.h"
+#include "app/canvas/canvas_view.h"
+
+struct ImDrawList;
+
+namespace bw {
+
+// Tile side in pixels (a little less where the device's limit is lower). Small enough that a
+// stroke reaching an empty tile creates it within a frame.
+inline constexpr uint32_t kTextureTile = 1024;
+
+// What the cache uploads through: the window's OpenGL context, or a stand-in in tests.
+struct TextureBackend {
+    platform::Texture (*create)(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth,
+                                bool repeat);
+    void (*update)(const platform::Texture& tex, const uint8_t* rgba, uint32_t stride, uint32_t x, uint32_t y,
+                   uint32_t w, uint32_t h);
+    void (*release)(platform::Texture& tex);
+    uint32_t max_size = 0;
+};
+
+// The window's context.
+TextureBackend gl_texture_backend();
+
+// Brings the cache and `layer_rects` up to date: entries of layers that are gone are
+// released, changed layers uploaded (only the dirty rectangle where that is enough), and the
+// document's dirty region is cleared. Then the shape being dragged out is rendered into
+// `preview_texture`.
+void refresh_layer_textures(AppState& app, const TextureBackend& gpu);
+
+// Releases every texture of the canvas (another document becomes current).
+void clear_layer_textures(AppState& app, const TextureBackend& gpu);
+
+// Draws one layer's tiles that meet `clip`, faded by `opacity` (0..1). Call between the
+// premultiplied-blend marks.
+void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& entry, const CanvasView& view, float opacity,
+                        const ScreenRect& clip);
+
+// The layer under a page point: first among the visible selected layers, then among all
+// visible layers, from the top down, by their rectangles (edges included). Layers without a
+// rectangle are never found.
+std::optional<LayerId> object_at(const AppState& app, PointF point);
+
+}  // namespace bw

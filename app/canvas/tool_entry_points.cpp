@@ -1,0 +1,40 @@
+// The program's table of tool entry points. A tool plugs in by naming its handlers here;
+// an empty entry does nothing, so a tool that has not arrived yet simply does not act.
+#include "app/canvas/selection_tool.h"
+#include "app/canvas/tool_actions.h"
+
+namespace bw {
+namespace {
+
+constexpr size_t at(Tool t) { return static_cast<size_t>(t); }
+
+ToolEntryPoints make_table() {
+    ToolEntryPoints t;
+    // Move: drag start moves the selected layers or lifted pixels, a click selects the
+    // layer under the point, a double click on a text opens it for editing; drag, stop
+    // (layer move, floating selection) and the layer frame and guides overlays.
+    // Arrow, Rectangle, Circle, Line (straight), Polygon: drag start ends the text editing
+    // and starts a pending shape; drag and stop of the pending shape.
+    // Pen (freehand Line): drag start and click begin a stroke; the pen drag step and the
+    // brush circle. Gradient: drag start, drag, stop and its line.
+    // Text: drag start begins editing at the point; mouse selection drag and stop; click and
+    // double click; the editing overlay. Eyedropper: click samples the page.
+    // Eraser: drag start and click start an eraser stroke; the eraser drag step and circle.
+    // The colour dialog's eyedropper: armed test and its click. The layer transform frame.
+
+    t.drag_start[at(Tool::Select)] = selection_drag_start;
+    t.click[at(Tool::Select)] = selection_click;
+    t.selection_drag = selection_drag;
+    t.selection_stop = selection_drag_stop;
+    t.selection = draw_selection_overlays;
+    return t;
+}
+
+}  // namespace
+
+const ToolEntryPoints& canvas_tools() {
+    static const ToolEntryPoints table = make_table();
+    return table;
+}
+
+}  // namespace bw

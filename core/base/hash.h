@@ -41,10 +41,8 @@ inline constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 inline constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 
 // 64-bit FNV-1a, continuing from `h`: each byte is combined by exclusive or, then multiplied.
-inline uint64_t fnv1a64(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
-    for (uint8_t b : bytes) h = (h ^ b) * kFnvPrime;
-    return h;
-}
+// A run of zero bytes only multiplies, so long runs (transparent pixels) are taken whole.
+uint64_t fnv1a64(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -40,5 +40,22 @@ TEST(Hash, FnvNamesTheImagesOfTheFileFormat) {
     EXPECT_EQ(fnv1a64(std::span(black_white).subspan(8), fnv1a64(std::span(black_white).first(8))), 0xa4ab3fd8193521c3ull);
 }
 
+TEST(Hash, FnvTakesZeroRunsWholeWithTheSameResult) {
+    auto plain = [](const std::vector<uint8_t>& v) {
+        uint64_t h = kFnvOffset;
+        for (uint8_t b : v) h = (h ^ b) * kFnvPrime;
+        return h;
+    };
+    std::vector<uint8_t> v;
+    for (size_t run : {0u, 1u, 7u, 63u, 64u, 65u, 200u, 4099u}) {
+        v.insert(v.end(), run, 0);
+        v.push_back(static_cast<uint8_t>(run | 1));
+        EXPECT_EQ(fnv1a64(v), plain(v)) << run;
+        v.insert(v.end(), 1000, 0);  // ends in a run
+        EXPECT_EQ(fnv1a64(v), plain(v)) << run;
+        EXPECT_EQ(fnv1a64(std::span(v).subspan(3)), plain(std::vector<uint8_t>(v.begin() + 3, v.end()))) << run;
+    }
+}
+
 }  // namespace
 }  // namespace bw

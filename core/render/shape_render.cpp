@@ -218,11 +218,9 @@ std::optional<VecPath> hatch_lines(const RectF& bb, float gap, float half_width,
     return std::move(b).finish();
 }
 
-}  // namespace
-
-std::optional<RenderedObject> render_object(const ShapeObject& object, uint32_t page_w, uint32_t page_h) {
-    if (object.tool == Tool::Text) return render_text_box(object, page_w, page_h);
-
+// The shape's paths, turned by its angle where the tool turns; nothing for a text box or a
+// tool that draws nothing.
+std::optional<ShapePaths> shape_paths(const ShapeObject& object) {
     ShapePaths sp;
     switch (object.tool) {
         case Tool::Arrow: build_arrow(object, sp); break;
@@ -242,18 +240,58 @@ std::optional<RenderedObject> render_object(const ShapeObject& object, uint32_t 
         }
         sp.body = transform_path(*sp.body, Affine::rotate_about(object.angle, c.x, c.y));
     }
+    return sp;
+}
 
-    // Image region: the union of every path's bounds plus a margin for strokes and mitres.
+// The union of every path's bounds, and the margin strokes and mitres add around it.
+std::optional<RectF> paths_bounds(const ShapePaths& sp) {
     std::optional<RectF> u;
     const auto join_bounds = [&u](const VecPath& p) { u = u ? rect_union(*u, p.bounds) : p.bounds; };
     if (sp.body) join_bounds(*sp.body);
     for (const auto& p : sp.stroke_paths) join_bounds(p);
     for (const auto& p : sp.fill_paths) join_bounds(p);
+    return u;
+}
+
+float stroke_margin(const ShapePaths& sp, const Style& st) {
+    const float q = sp.sharp_corners ? 2.0f : 1.0f;
+    return 0.5f * fmaxf_(st.shaft, 0.0f) + q * fmaxf_(st.width, 0.0f) + 3.0f;
+}
+
+}  // namespace
+
+std::optional<RectF> shape_extent(const ShapeObject& object) {
+    if (object.tool == Tool::Text) {
+        const auto [w, h] = text_box_size(object);
+        const double left = std::round(object.a.x), top = std::round(object.a.y);
+        const double a = double(object.angle) * 3.14159265358979323846 / 180.0;
+        const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        // Turned about the box's centre, the box covers this upright rectangle.
+        const double hw = object.angle == 0.0f ? w / 2.0 : (c * w + s * h) / 2.0;
+        const double hh = object.angle == 0.0f ? h / 2.0 : (s * w + c * h) / 2.0;
+        const double cx = left + w / 2.0, cy = top + h / 2.0;
+        return rect_from_ltrb(float(cx - hw), float(cy - hh), float(cx + hw), float(cy + hh));
+    }
+    const std::optional<ShapePaths> sp = shape_paths(object);
+    if (!sp) return std::nullopt;
+    const std::optional<RectF> u = paths_bounds(*sp);
+    if (!u) return std::nullopt;
+    const float m = stroke_margin(*sp, object.style);
+    return rect_from_ltrb(u->left - m, u->top - m, u->right + m, u->bottom + m);
+}
+
+std::optional<RenderedObject> render_object(const ShapeObject& object, uint32_t page_w, uint32_t page_h) {
+    if (object.tool == Tool::Text) return render_text_box(object, page_w, page_h);
+
+    const std::optional<ShapePaths> paths = shape_paths(object);
+    if (!paths) return std::nullopt;
+    const ShapePaths& sp = *paths;
+    // Image region: the union of every path's bounds plus a margin for strokes and mitres.
+    const std::optional<RectF> u = paths_bounds(sp);
     if (!u) return std::nullopt;
 
     const Style& st = object.style;
-    const float q = sp.sharp_corners ? 2.0f : 1.0f;
-    const float m = 0.5f * fmaxf_(st.shaft, 0.0f) + q * fmaxf_(st.width, 0.0f) + 3.0f;
+    const float m = stroke_margin(sp, st);
     const int64_t x0 = std::max<int64_t>(sat_cast<int32_t>(std::floor(u->left - m)), 0);
     const int64_t y0 = std::max<int64_t>(sat_cast<int32_t>(std::floor(u->top - m)), 0);
     const int64_t x1 = std::min<int64_t>(sat_cast<int64_t>(std::ceil(u->right + m)), page_w);

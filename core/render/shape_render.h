@@ -8,6 +8,7 @@
 
 #include "core/model/objects.h"
 #include "core/render/rendered_object.h"
+#include "core/render/vector_path.h"
 
 namespace bw {
 
@@ -15,5 +16,10 @@ namespace bw {
 // nothing when it draws nothing there: degenerate geometry, an unknown tool, a shape wholly
 // outside the page or wider than 536,870,911 pixels. Safe on any thread for shapes.
 std::optional<RenderedObject> render_object(const ShapeObject& object, uint32_t page_w, uint32_t page_h);
+
+// The whole rectangle the object draws into, not cut to any page: its paths turned by its
+// angle with the room its strokes take (a text box: its box turned about its centre);
+// nothing when it draws nothing.
+std::optional<RectF> shape_extent(const ShapeObject& object);
 
 }  // namespace bw

@@ -21,6 +21,7 @@
 #include "app/canvas/canvas_textures.h"
 #include "app/capture/capture_session.h"
 #include "app/dialogs/dialog_states.h"
+#include "app/documents/file_flows.h"
 #include "app/document_action.h"
 #include "app/document_record.h"
 #include "app/platform/input_event.h"
@@ -98,6 +99,7 @@ struct AppState {
     std::optional<SelectionOpsDialogState> selection_ops_dialog;
     bool about_open = false, whats_new_open = false, shortcuts_open = false;
     bool include_undo_history = false;  // the next notebook save takes the undo history
+    FileFlows files;  // the open or save dialog, the replace question, the history count
 
     // --- Flags and view.
     bool full_screen = false;

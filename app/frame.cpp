@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "app/documents/file_dialogs.h"
 #include "app/frame_hooks.h"
 #include "app/menus/menus.h"
 #include "app/panels/panel_frame.h"
 #include "app/panels/status_line.h"
+#include "app/panels/tabs_bar.h"
 #include "app/unsaved_work.h"
 #include "imgui.h"
 
@@ -51,7 +53,8 @@ void frame_before_ui(AppState& app, FrameContext& fx) {
     drop_stale_selection(app);  // 5
     frame_intake(app, fx);      // 6
     // 7. Keyboard, unless a capture or the save-changes prompt has the user's attention.
-    if (!capture_in_progress(app) && !app.pending_action) {
+    // A file dialog or its replace question is modal in the same way.
+    if (!capture_in_progress(app) && !app.pending_action && !file_flow_waiting(app)) {
         if (app.layer_transform)
             layer_transform_keys(app, fx);
         else if (app.text_edit)
@@ -112,9 +115,10 @@ void frame_ui(AppState& app, FrameContext& fx) {
     if (!app.full_screen) panels(app, fx, layout);  // 8
     take_text_preview(app);                          // 9
     if (app.docs.size() > 1) {                       // 10
-        const float row = ImGui::GetFrameHeight();
-        const ScreenRect tabs = take_strip(layout, PanelEdge::Top, std::max(row + 4.0f, kMinBarHeight));
-        begin_panel("##tabs_panel", tabs, PanelEdge::Top, 8.0f, 2.0f);
+        const float pad = 8.0f;
+        const float height = tabs_bar_height(app, layout.rest.width() - 2 * pad);
+        const ScreenRect tabs = take_strip(layout, PanelEdge::Top, std::max(height, kMinBarHeight));
+        begin_panel("##tabs_panel", tabs, PanelEdge::Top, pad, 2.0f);
         tabs_bar(app, fx);
         end_panel();
     }

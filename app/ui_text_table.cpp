@@ -1367,6 +1367,17 @@ constexpr UiTextRow kRows[] = {
     {"Reinicie o Brushwright para aplicar o novo idioma.",
      "Restart Brushwright to apply the new language.",
      "Reinicie Brushwright para aplicar el nuevo idioma."},
+    // The program's own question before a save replaces an existing file (the file dialog
+    // leaves it to the program).
+    {"Substituir o arquivo?",
+     "Replace the file?",
+     "¿Reemplazar el archivo?"},
+    {"\"{name}\" já existe. Deseja substituí-lo?",
+     "\"{name}\" already exists. Do you want to replace it?",
+     "\"{name}\" ya existe. ¿Desea reemplazarlo?"},
+    {"Substituir",
+     "Replace",
+     "Reemplazar"},
 };
 
 }  // namespace

@@ -3,25 +3,35 @@
 #include "core/model/fingerprint.h"
 
 namespace bw {
-namespace {
+
+uint64_t layer_stack_hash(const Document& doc) { return layers_fingerprint(doc); }
 
 bool record_has_unsaved_work(const DocumentRecord& r) {
-    return has_unsaved_work(r.doc, layers_fingerprint(r.doc),
+    // A parked document without a page has nothing to lose, whatever its layers.
+    if (r.doc.width == 0 || r.doc.height == 0) return false;
+    return has_unsaved_work(r.doc, layer_stack_hash(r.doc),
                             {r.baseline_revision, r.baseline_layers_hash, r.layered_save_fingerprint, r.changes_dismissed});
 }
 
-}  // namespace
+bool layers_at_risk(const Document& doc, uint64_t layers_hash, const std::optional<uint64_t>& layered_save_fingerprint) {
+    return doc.layers.size() > 1 && (!layered_save_fingerprint || *layered_save_fingerprint != layers_hash);
+}
 
 bool has_unsaved_work(const Document& doc, uint64_t layers_hash, const DocumentBaseline& base) {
     if (base.changes_dismissed) return false;
-    if (doc.layers.size() > 1 && (!base.layered_save_fingerprint || *base.layered_save_fingerprint != layers_hash))
-        return true;
+    if (layers_at_risk(doc, layers_hash, base.layered_save_fingerprint)) return true;
     if (doc.width == 0 || doc.height == 0) return false;
     return doc.revision != base.revision || layers_hash != base.layers_hash;
 }
 
+bool differs_from_baseline(const AppState& app) {
+    if (app.doc.width == 0 || app.doc.height == 0) return false;
+    // The hash is worked out only when the cheap counter does not already tell.
+    return app.doc.revision != app.baseline_revision || layer_stack_hash(app.doc) != app.baseline_layers_hash;
+}
+
 bool current_has_unsaved_work(const AppState& app) {
-    return has_unsaved_work(app.doc, layers_fingerprint(app.doc),
+    return has_unsaved_work(app.doc, layer_stack_hash(app.doc),
                             {app.baseline_revision, app.baseline_layers_hash, app.layered_save_fingerprint,
                              app.changes_dismissed});
 }

@@ -21,6 +21,9 @@ void view_menu(AppState& app, FrameContext& fx);
 void capture_menu(AppState& app, FrameContext& fx);
 void help_menu(AppState& app, FrameContext& fx);
 
+// The "Recentes" submenu's contents: one entry per recent file, or "(nenhum)".
+void recent_files_submenu(AppState& app, FrameContext& fx);
+
 // The "Tema" submenu's contents: night blue or classic, applied at once.
 void theme_submenu(bool& night_theme);
 

@@ -1,0 +1,37 @@
+// Opening a file by path, the one way every file arrives (command line, open dialog, recent
+// files, dropped files, pasted file names): notebooks, PDF, PSD and pictures, as a document
+// in a tab of its own or, for pictures, as a layer of the current document. Runs inside the
+// frame; the outcome goes to the status line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/platform/frame_context.h"
+
+namespace bw {
+
+enum class FileKind : uint8_t { Notebook, Pdf, Psd, Picture };
+
+// From the extension alone, ASCII case ignored: "bwnb", "pdf", "psd"; anything else (no
+// extension, ".bwnb" alone, "..") is a picture, whose decoder looks at the content.
+FileKind file_kind(const std::filesystem::path& path);
+
+inline constexpr uint64_t kNotebookFileLimit = 4'294'967'296;  // bytes
+inline constexpr uint64_t kPdfFileLimit = 268'435'456;         // bytes
+
+// Opens the file as a document, or adds its picture as a layer when `as_layer` is set and the
+// current document has a page. On any failure the documents stay as they were and the status
+// line says why ("Erro ao abrir: {e}" and its PDF and PSD forms).
+void open_file(AppState& app, const std::filesystem::path& path, bool as_layer, double now);
+
+// Opens the files dropped on the window in this frame, in order: as layers while the current
+// document has a page (asked again before each file), else as documents.
+void open_dropped_files(AppState& app, FrameContext& fx);
+
+// Bookkeeping once a file has become the current document: its file, autosave copy, recent
+// files, view fit, tool, baselines, layered-format marker and the status "Aberto: {path}".
+void finish_open(AppState& app, const std::filesystem::path& path, double now);
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+// The notebook branch of opening a file: the ".bwnb" is read whole and loaded into a fresh
+// document before any tab changes, so a file that cannot be read leaves every tab as it was.
+#pragma once
+
+#include <filesystem>
+
+#include "app/app_state.h"
+
+namespace bw {
+
+// Opens the notebook in a new tab (the empty start document is reused), or reports
+// "Erro ao abrir: {e}" and changes nothing.
+void open_notebook(AppState& app, const std::filesystem::path& path, double now);
+
+// Empties the document's page and layers as a content replacement: not a notebook, no
+// origin, a new revision, histories and selections cleared.
+void clear_document_content(Document& doc);
+
+}  // namespace bw

@@ -1,0 +1,81 @@
+#include "app/documents/session_restore.h"
+
+#include <cstdint>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/documents/autosave.h"
+#include "app/documents/document_tabs.h"
+#include "app/documents/open_file.h"
+#include "app/frame_hooks.h"
+#include "core/base/tr.h"
+#include "core/formats/file_names.h"
+#include "core/formats/file_read.h"
+#include "core/render/layer_ops.h"
+
+namespace bw {
+namespace {
+
+bool is_regular_file_not_link(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() == std::filesystem::file_type::regular && !ec;
+}
+
+}  // namespace
+
+bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::path& documents_folder,
+                           const std::vector<std::filesystem::path>& restored) {
+    const std::filesystem::path copy(entry.auto_path);
+    if (!copy.is_absolute() || !same_path(copy.parent_path(), documents_folder)) return false;
+    const std::optional<std::string> ext = file_extension(copy);
+    if (!ext || !equals_ascii_nocase(*ext, "bwnb")) return false;
+    if (entry.original && same_path(std::filesystem::path(*entry.original), copy)) return false;
+    for (const auto& r : restored)
+        if (same_path(r, copy)) return false;
+    return is_regular_file_not_link(copy);
+}
+
+void restore_session(AppState& app) {
+    if (!app.session_path || !app.documents_folder) return;
+    Result<std::vector<uint8_t>> bytes = read_file_bytes(*app.session_path);
+    if (!bytes) return;
+    Result<std::vector<SessionEntry>> entries = parse_session(*bytes);
+    if (!entries) return;
+
+    std::vector<std::filesystem::path> restored;
+    for (const SessionEntry& entry : *entries) {
+        if (!trusted_session_entry(entry, *app.documents_folder, restored)) continue;
+        const std::filesystem::path copy(entry.auto_path);
+        Result<std::vector<uint8_t>> content = read_file_bytes(copy);
+        if (!content) continue;
+        Document fresh;
+        Result<NotebookLoad> loaded = load_notebook_bytes(fresh, *content);
+        if (!loaded) continue;  // the start document stays where it was
+        new_document_tab(app);
+        app.doc = std::move(fresh);
+        app.grid_mode = loaded->grid_mode;
+        app.doc_path.reset();
+        if (entry.original) app.doc_path = std::filesystem::path(*entry.original);
+        set_layer_selection(app.doc, {});
+        app.fit_view = true;
+        app.current_tool = Tool::Move;
+        // Recovered work is in no file of the user's yet: it counts as changed until saved.
+        app.baseline_revision = UINT64_MAX;
+        // The copy holds exactly this state: nothing is written again until it changes.
+        adopt_autosave_copy(app.autosave, copy, app.doc, true);
+        set_status(app, tr_fmt("Alterações recuperadas de {path}", {{"path", path_text(copy)}}), frame_time_now(app));
+        restored.push_back(copy);
+    }
+    if (!restored.empty()) write_session(app);
+}
+
+void open_startup_documents(AppState& app, const std::optional<std::filesystem::path>& startup_path) {
+    if (startup_path) {
+        open_file(app, *startup_path, false, 0.0);
+        return;
+    }
+    restore_session(app);
+}
+
+}  // namespace bw

@@ -1,0 +1,27 @@
+// What the user sees first: the file named on the command line, or else the documents of the
+// previous run, read back from the autosave copies that "session.json" lists. Runs once,
+// before the first frame; the hook `open_startup_documents` (frame_hooks.h) is this.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/documents/notebook_io.h"
+
+namespace bw {
+
+// Whether a session entry may be restored: its copy is a ".bwnb" directly inside the
+// documents folder, is a regular file (not a link), is not its own original, and was not
+// restored already. Anything else, hand-made or damaged, could make the program write over
+// or delete a file of the user's.
+bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::path& documents_folder,
+                           const std::vector<std::filesystem::path>& restored);
+
+// Reopens every trusted entry's copy in a tab of its own, the copy adopted as the document's
+// autosave copy and the entry's original as its file; rewrites the session file when any
+// came back. Failures are skipped silently.
+void restore_session(AppState& app);
+
+}  // namespace bw

@@ -1,0 +1,60 @@
+#include "core/formats/file_read.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/formats/atomic_file.h"
+#include "core/formats/decoded_picture.h"
+
+namespace bw {
+
+Result<uint64_t> file_size_of(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return fail(os_error_text(errno));
+    return static_cast<uint64_t>(st.st_size);
+}
+
+Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(os_error_text(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(os_error_text(errno));
+    if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
+    std::vector<uint8_t> bytes;
+    try {
+        // The size is a hint only: a file may grow or shrink while it is read, and some
+        // (pipes, /proc) report none. One byte more than the size lets the end be seen
+        // without growing the buffer.
+        const size_t want = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+        bytes.resize(want);
+        size_t used = 0;
+        while (true) {
+            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(os_error_text(errno));
+            }
+            if (n == 0) break;
+            used += static_cast<size_t>(n);
+        }
+        bytes.resize(used);
+    } catch (const std::bad_alloc&) {
+        return fail(kOutOfMemoryText);
+    }
+    return bytes;
+}
+
+}  // namespace bw

@@ -1,0 +1,209 @@
+#include "app/documents/open_file.h"
+
+#include <gtest/gtest.h>
+
+#include "app/documents/image_layer.h"
+#include "app/document_fixtures.h"
+#include "core/formats/jpeg_codec.h"
+#include "core/formats/png_codec.h"
+#include "formats/outside_tools.h"
+
+namespace bw {
+namespace {
+
+using test::give_page;
+using test::solid;
+
+std::filesystem::path write_png(const std::filesystem::path& p, uint32_t w, uint32_t h, Rgba c = {0, 128, 255, 255}) {
+    test::write_bytes(p, *encode_png_export(solid(w, h, c)));
+    return p;
+}
+
+// A BMP file header declaring a size, with no pixels after it.
+std::filesystem::path write_bmp_header(const std::filesystem::path& p, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b(54, 0);
+    auto le32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    le32(2, 54), le32(10, 54), le32(14, 40), le32(18, w), le32(22, h);
+    b[26] = 1, b[28] = 24;
+    test::write_bytes(p, b);
+    return p;
+}
+
+TEST(OpenFile, KindFromTheExtensionAlone) {
+    struct Case {
+        const char* path;
+        FileKind kind;
+    };
+    for (const Case c : {Case{"notes.BWNB", FileKind::Notebook}, Case{"a.Pdf", FileKind::Pdf}, Case{"b.psd", FileKind::Psd},
+                         Case{"photo.PNG", FileKind::Picture}, Case{"Photo.Jpeg", FileKind::Picture},
+                         Case{".bwnb", FileKind::Picture}, Case{"..", FileKind::Picture}, Case{"noext", FileKind::Picture}})
+        EXPECT_EQ(file_kind(c.path), c.kind) << c.path;
+}
+
+TEST(OpenFile, APictureBecomesADocumentWhateverItsName) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    for (const char* name : {"really-a-png.jpg", "no-extension"}) {
+        const auto path = write_png(dir.path / name, 30, 20);
+        open_file(*app, path, false, 2.5);
+        EXPECT_EQ(app->doc.width, 30u) << name;
+        EXPECT_EQ(app->doc_path, path);
+        ASSERT_EQ(app->doc.layers.size(), 1u);
+        EXPECT_EQ(app->doc.layers[0].name, "Fundo");
+        EXPECT_TRUE(app->doc.undo.empty()) << "nothing to undo right after opening";
+        EXPECT_FALSE(app->doc.current_layer);
+        EXPECT_EQ(app->status_text, "Aberto: " + path.string());
+        EXPECT_EQ(app->status_time, 2.5);
+        EXPECT_EQ(app->prefs.recent.front(), path.string());
+        EXPECT_EQ(app->prefs.last_dir, dir.path.string());
+    }
+    EXPECT_EQ(app->docs.size(), 2u) << "the first replaced the empty start document, the second got a tab";
+}
+
+// A JPEG whose EXIF block says "turn a quarter clockwise to show" (orientation 6).
+std::vector<uint8_t> turned_jpeg(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> jpeg = *encode_jpeg(solid(w, h, {255, 0, 0, 255}), 90);
+    const std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                       0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> app1 = {0xFF, 0xE1, 0, uint8_t(exif.size() + 2)};
+    app1.insert(app1.end(), exif.begin(), exif.end());
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+TEST(OpenFile, TheOrientationTagTurnsThePicture) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    const auto path = dir.path / "turned.jpg";
+    test::write_bytes(path, turned_jpeg(40, 20));
+    open_file(*app, path, false, 0);
+    EXPECT_EQ(app->doc.width, 20u);
+    EXPECT_EQ(app->doc.height, 40u);
+}
+
+TEST(OpenFile, FailuresLeaveTheDocumentsAsTheyWere) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 5, 5, "/a/keep.png");
+    const std::string size_text = "imagem grande demais";
+    struct Case {
+        std::filesystem::path path;
+        std::string status;
+    };
+    std::ofstream(dir.path / "broken.png") << "not a picture";
+    std::ofstream(dir.path / ".bwnb") << "x";
+    std::ofstream(dir.path / "fake.psd") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    std::ofstream(dir.path / "bad.bwnb") << "not a zip";
+    const Case cases[] = {
+        {write_bmp_header(dir.path / "wide.bmp", 16385, 1), "Erro ao abrir: imagem grande demais (16385 × 1); o limite é 16384 px por lado"},
+        {write_bmp_header(dir.path / "area.bmp", 12000, 10001), "Erro ao abrir: imagem grande demais (12000 × 10001); o limite é 16384 px por lado"},
+        {dir.path / "missing.png", "Erro ao abrir: No such file or directory (os error 2)"},
+        {dir.path / "broken.png", ""},
+        {dir.path / ".bwnb", ""},
+        {dir.path / "fake.psd", "Erro ao abrir PSD: não é um arquivo PSD"},
+        {dir.path / "bad.bwnb", "Erro ao abrir: O arquivo está danificado ou não é um .bwnb."},
+    };
+    for (const Case& c : cases) {
+        app->status_text.clear();
+        open_file(*app, c.path, false, 1);
+        if (c.status.empty())
+            EXPECT_EQ(app->status_text.rfind("Erro ao abrir: ", 0), 0u) << app->status_text;
+        else
+            EXPECT_EQ(app->status_text, c.status);
+        EXPECT_EQ(app->docs.size(), 1u) << c.path;
+        EXPECT_EQ(app->doc_path, std::filesystem::path("/a/keep.png"));
+        EXPECT_EQ(app->doc.width, 5u);
+        EXPECT_TRUE(app->prefs.recent.empty()) << "only a success goes to the recent files";
+    }
+}
+
+TEST(OpenFile, ThreeDroppedPicturesOnTheStartDocumentMakeOneDocument) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    FrameContext fx;
+    fx.time = 4;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::FileDropped;
+        e.text = write_png(dir.path / name, 10, 10).string();
+        fx.events.push_back(e);
+    }
+    open_dropped_files(*app, fx);
+    EXPECT_EQ(app->docs.size(), 1u);
+    ASSERT_EQ(app->doc.layers.size(), 3u);
+    EXPECT_EQ(app->doc.layers[1].name, "b 1");
+    EXPECT_EQ(app->doc.layers[2].name, "c 1");
+    EXPECT_EQ(app->doc_path, dir.path / "a.png") << "layers leave the document's own file alone";
+    EXPECT_EQ(app->prefs.recent.front(), (dir.path / "c.png").string());
+    EXPECT_TRUE(fx.events[0].consumed);
+}
+
+TEST(ImageLayer, GrowsThePageAsOneUndoStep) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 1000, 400);
+    add_image_layer(*app, solid(800, 600, {1, 2, 3, 255}), "Foto", 3);
+    EXPECT_EQ(app->doc.width, 1000u);
+    EXPECT_EQ(app->doc.height, 600u);
+    ASSERT_EQ(app->doc.layers.size(), 2u);
+    const Layer& top = app->doc.layers[1];
+    EXPECT_EQ(top.name, "Foto 1");
+    EXPECT_EQ(top.pixels()->x, 0);
+    EXPECT_EQ(app->doc.current_layer, top.id);
+    EXPECT_EQ(app->status_text, "Imagem colada. Escolha uma ferramenta e desenhe.");
+    ASSERT_EQ(app->doc.undo.size(), 1u);
+    EXPECT_EQ(app->doc.undo[0].height, 400u);
+    EXPECT_EQ(app->doc.undo[0].layers.size(), 1u);
+}
+
+TEST(ImageLayer, APictureOverThePageLimitsShrinksIntoThePage) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 100, 100);
+    add_image_layer(*app, solid(20000, 10, {1, 2, 3, 255}), "Faixa", 0);
+    EXPECT_EQ(app->doc.width, 100u);
+    const PixelBuffer& p = *app->doc.layers.back().pixels()->pixels;
+    EXPECT_EQ(p.width, 100u);
+    EXPECT_EQ(p.height, 1u);
+}
+
+TEST(ImageLayer, NamesFollowTheNumberedRule) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"Fundo", "Foto 1", "Foto 3"}, "Foto 4"},
+        {{"Fundo"}, "Foto 1"},
+        {{"Fundo", "Fotografia"}, "Foto 2"},
+        {{}, "Fundo"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto app = test::state_in(dir);
+        app->doc.width = app->doc.height = 4;
+        for (const std::string& n : c.names) app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(4, 4, {}), n));
+        add_image_layer(*app, solid(2, 2, {}), "Foto", 0);
+        EXPECT_EQ(app->doc.layers.back().name, c.expected);
+    }
+}
+
+TEST(ImageLayer, OnADocumentWithoutAPageThePictureIsThePage) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    app->doc_path = "/a/old.bwnb";
+    app->doc.layers.push_back(test::pixel_layer(9, solid(1, 1, {})));
+    add_image_layer(*app, solid(30, 40, {}), "Colagem", 0);
+    EXPECT_EQ(app->doc.width, 30u);
+    ASSERT_EQ(app->doc.layers.size(), 1u);
+    EXPECT_EQ(app->doc.layers[0].name, "Fundo");
+    EXPECT_TRUE(app->doc.undo.empty());
+    EXPECT_FALSE(app->doc_path);
+    EXPECT_TRUE(app->fit_view);
+}
+
+}  // namespace
+}  // namespace bw

@@ -68,15 +68,18 @@ void show(const FileDialogRequest& request, unsigned long parent_xid) {
         for (const std::string& ext : f.extensions) gtk_file_filter_add_pattern(filter, case_insensitive_glob(ext).c_str());
         gtk_file_chooser_add_filter(chooser, filter);  // the chooser takes the reference
     }
-    if (request.folder) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*request.folder, ec))
-            gtk_file_chooser_set_current_folder(chooser, request.folder->c_str());
-    }
+    // Without a folder of its own the chooser would start in its "Recent" view, where typed
+    // paths complete against no list; the home folder is the usual start instead.
+    std::error_code ec;
+    if (request.folder && std::filesystem::is_directory(*request.folder, ec))
+        gtk_file_chooser_set_current_folder(chooser, request.folder->c_str());
+    else if (const char* home = g_get_home_dir())
+        gtk_file_chooser_set_current_folder(chooser, home);
     if (save) gtk_file_chooser_set_current_name(chooser, request.file_name.c_str());
 
     g_signal_connect(dialog, "response", G_CALLBACK(on_response), nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_default_size(GTK_WINDOW(dialog), 860, 560);
     gtk_widget_realize(dialog);
     if (parent_xid != 0) {
         GdkDisplay* display = gtk_widget_get_display(dialog);

@@ -1,5 +1,5 @@
 // The app's use of the notebook format: loading a ".bwnb" file's bytes into a document,
-// building the bytes of one for a save, and reading the session file's entries.
+// building the bytes of one for a save, and the history count's dry run of the writer.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "core/base/result.h"
+#include "core/formats/session_file.h"
 
 namespace bw {
 
@@ -35,12 +36,6 @@ struct HistorySaveCount {
 // Nothing when the dry run fails.
 std::optional<HistorySaveCount> history_save_count(AppState& app);
 
-struct SessionEntry {
-    std::string auto_path;
-    std::optional<std::string> original;
-};
-
-// The entries of "session.json", or a failure (never shown) for a damaged file.
-Result<std::vector<SessionEntry>> parse_session(std::span<const uint8_t> bytes);
+using SessionEntry = SessionDoc;
 
 }  // namespace bw

@@ -40,7 +40,7 @@ void restore_session(AppState& app) {
     if (!app.session_path || !app.documents_folder) return;
     Result<std::vector<uint8_t>> bytes = read_file_bytes(*app.session_path);
     if (!bytes) return;
-    Result<std::vector<SessionEntry>> entries = parse_session(*bytes);
+    Result<std::vector<SessionEntry>> entries = read_session(*bytes);
     if (!entries) return;
 
     std::vector<std::filesystem::path> restored;

@@ -140,6 +140,28 @@ TEST(ExportDocument, OnlyFilesThatKeepThePageWholeMarkTheDocumentSaved) {
     EXPECT_EQ(app->layered_save_fingerprint, layer_stack_hash(app->doc));
 }
 
+TEST(ExportDocument, ANotebookFileKeepsTheLayersAndTakesTheHistoryOnce) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 8, 8);
+    test::edit(*app);
+    app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(8, 8, {0, 0, 0, 255}), "Tinta"));
+    app->include_undo_history = true;
+    const auto path = dir.path / "Nota.BWNB";
+    ASSERT_TRUE(export_document_to(*app, path, 1)) << app->status_text;
+    EXPECT_FALSE(app->include_undo_history);
+    EXPECT_EQ(app->layered_save_fingerprint, layer_stack_hash(app->doc)) << "no PSD needed to keep the layers";
+    EXPECT_FALSE(current_has_unsaved_work(*app));
+    int st = 0;
+    const std::string listing = test::run("unzip -l " + test::shell_quoted(path), &st);
+    EXPECT_EQ(st, 0) << listing;
+    EXPECT_NE(listing.find("mimetype"), std::string::npos);
+    EXPECT_NE(listing.find("document.json"), std::string::npos);
+    const std::string doc = test::run("unzip -p " + test::shell_quoted(path) + " document.json");
+    EXPECT_NE(doc.find("\"Tinta\""), std::string::npos);
+    EXPECT_NE(doc.find("\"history\""), std::string::npos);
+}
+
 TEST(ExportDocument, FailuresSayWhyAndChangeNothing) {
     TempDir dir;
     auto app = test::state_in(dir);

@@ -8,6 +8,8 @@
 #include "app/commands/command_conventions.h"
 #include "app/commands/selection_commands.h"
 #include "app/commands/undo_commands.h"
+#include "app/documents/document_tabs.h"
+#include "app/documents/file_dialogs.h"
 #include "app/frame_hooks.h"
 #include "app/full_screen.h"
 #include "core/model/undo_history.h"
@@ -47,6 +49,16 @@ void quit(AppState& app, FrameContext& fx) { request_document_action(app, Docume
 void close_image(AppState& app, FrameContext& fx) {
     request_document_action(app, {DocumentAction::Kind::CloseImage, {}}, fx);
 }
+void save(AppState& app, FrameContext& fx) { save_document(app, fx.time); }
+// The previous and next tab, wrapping around; nothing with one document.
+void previous_tab(AppState& app, FrameContext&) {
+    const size_t n = app.docs.size();
+    if (n > 1) switch_document_tab(app, (app.current_doc + n - 1) % n);
+}
+void next_tab(AppState& app, FrameContext&) {
+    const size_t n = app.docs.size();
+    if (n > 1) switch_document_tab(app, (app.current_doc + 1) % n);
+}
 void fit(AppState& app, FrameContext&) { app.fit_view = true; }
 void actual_size(AppState& app, FrameContext&) {
     app.view_zoom = 1.0f;
@@ -63,8 +75,8 @@ void capture_region(AppState& app, FrameContext& fx) {
 }
 
 // Tested in this order; each chord fires at most once a frame.
-const std::array<Chord, 23> kChords{{
-    {kCmdAlt, key_of('s'), nullptr},    // save as
+const std::array<Chord, 25> kChords{{
+    {kCmdAlt, key_of('s'), save},  // save as
     {kCmdShift, key_of('s'), capture_screen},
     {kCmdShift, key_of('i'), invert},
     {kCmdShift, key_of('d'), reselect},
@@ -73,14 +85,14 @@ const std::array<Chord, 23> kChords{{
     {kCmdShift, key_of('z'), redo},
     {kCmd, key_of('z'), undo},
     {kCmd, key_of('y'), redo_or_crop},
-    {kCmd, key_of('s'), nullptr},  // save
+    {kCmd, key_of('s'), save},
     {kCmd, key_of('o'), open_file},
     {kCmd, key_of('l'), nullptr},  // copy the layer
     {kCmd, key_of('n'), new_image},
     {kCmd, key_of('q'), quit},
     {kCmd, key_of('w'), close_image},
-    // Ctrl+Shift+Tab and Ctrl+Tab (previous and next tab, with more than one document) come
-    // here, with the tabs.
+    {kCmdShift, Key::Tab, previous_tab},
+    {kCmd, Key::Tab, next_tab},
     {kCmd, key_of('e'), nullptr},  // merge down
     {kCmd, key_of('j'), nullptr},  // duplicate
     {kCmd, key_of('t'), nullptr},  // transform

@@ -1,9 +1,9 @@
-#include "app/commands/command_conventions.h"
 #include "app/documents/document_actions.h"
 
 #include <string>
 #include <utility>
 
+#include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/file_dialogs.h"

@@ -1,10 +1,11 @@
-#include "app/commands/command_conventions.h"
 #include "app/documents/document_tabs.h"
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
+#include "app/canvas/layer_textures.h"
+#include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
 #include "app/frame_hooks.h"
 
@@ -14,10 +15,9 @@ namespace {
 DocumentRecord new_document_record() { return DocumentRecord{}; }
 
 void discard_transient_state(AppState& app) {
-    for (auto& [id, texture] : app.layer_texture_cache) platform::release_texture(texture);
-    app.layer_texture_cache.clear();
-    if (app.preview_texture) platform::release_texture(*app.preview_texture);
-    app.preview_texture.reset();
+    // Only releasing is needed here, which asks nothing of the graphics device (so that this
+    // also runs without a window).
+    clear_layer_textures(app, TextureBackend{platform::create_texture, platform::update_texture, platform::release_texture, 0});
     app.text_preview.reset();
     app.text_edit.reset();
     app.gesture = CanvasGesture{};

@@ -1,9 +1,9 @@
-#include "app/commands/command_conventions.h"
 #include "app/documents/open_file.h"
 
 #include <string>
 #include <utility>
 
+#include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/image_layer.h"

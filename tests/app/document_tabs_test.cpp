@@ -99,7 +99,9 @@ TEST(DocumentTabs, TitlesMarkUnsavedWork) {
     test::edit(*app);
     EXPECT_EQ(titles(*app), (std::vector<std::string>{"foto.png", "Sem título • *"}));
     switch_document_tab(*app, 0);
+    // Two layers, unchanged since the document was opened from a PNG.
     app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), test::solid(2, 2, {0, 0, 0, 255})));
+    app->baseline_layers_hash = layer_stack_hash(app->doc);
     EXPECT_EQ(titles(*app)[0], "foto.png • *") << "two layers never kept in a layered file";
     app->layered_save_fingerprint = layer_stack_hash(app->doc);
     EXPECT_EQ(titles(*app)[0], "foto.png *");

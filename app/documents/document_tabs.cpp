@@ -73,10 +73,13 @@ void activate_document_state(AppState& app, DocumentRecord record) {
 void switch_document_tab(AppState& app, size_t index) {
     if (index == app.current_doc || index >= app.docs.size()) return;
     if (!app.docs[index]) return;  // only the current slot is empty
+    end_text_editing(app);
+    // The target stays in its slot while the current document is stored: a session file
+    // written meanwhile (a copy path just chosen) still lists every document.
+    DocumentRecord parked = store_document_state(app);
+    app.docs[app.current_doc] = std::move(parked);
     DocumentRecord target = std::move(*app.docs[index]);
     app.docs[index].reset();
-    end_text_editing(app);
-    app.docs[app.current_doc] = store_document_state(app);
     app.current_doc = index;
     activate_document_state(app, std::move(target));
 }

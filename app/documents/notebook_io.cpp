@@ -1,6 +1,6 @@
 #include "app/documents/notebook_io.h"
 
-#include "core/formats/container_reader.h"
+#include "core/formats/notebook_reader.h"
 #include "core/formats/history_writer.h"
 #include "core/formats/notebook_writer.h"
 #include "core/formats/save_snapshot.h"
@@ -17,8 +17,11 @@ SaveRequest save_request(const AppState& app, bool with_history) {
 
 }  // namespace
 
-// Until the notebook reader is in place every notebook is refused.
-Result<NotebookLoad> load_notebook_bytes(Document&, std::span<const uint8_t>) { return fail(damaged_file_message()); }
+Result<NotebookLoad> load_notebook_bytes(Document& fresh, std::span<const uint8_t> bytes) {
+    Result<NotebookViewState> loaded = read_notebook_container(fresh, bytes);
+    if (!loaded) return std::move(loaded).take_error();
+    return NotebookLoad{static_cast<uint8_t>(loaded->grid)};
+}
 
 Result<std::vector<uint8_t>> notebook_file_bytes(AppState& app, bool with_history) {
     const SaveSnapshot snap = make_save_snapshot(app.doc, save_request(app, with_history));

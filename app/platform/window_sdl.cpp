@@ -11,6 +11,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/overlay_window.h"
 #include "app/platform/window.h"
+#include "app/platform/window_title_x11.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl.h"
 #include "imgui.h"
@@ -391,7 +392,7 @@ private:
     // Carries out the frame's window requests; true when the program is to end.
     bool apply_requests() {
         WindowRequests& r = fx_.requests;
-        if (r.title) SDL_SetWindowTitle(win_, r.title->c_str());
+        if (r.title) set_window_title_utf8(win_, *r.title);
         if (r.full_screen) SDL_SetWindowFullscreen(win_, *r.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (r.minimise) SDL_MinimizeWindow(win_);
         if (r.restore) {

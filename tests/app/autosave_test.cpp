@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "core/model/fingerprint.h"
+
 #include "app/documents/document_tabs.h"
+#include "app/documents/notebook_io.h"
 #include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
 
@@ -95,6 +101,61 @@ TEST(AutosaveCopy, ADocumentSavedOverAnotherOnesCopyMovesThatCopyAway) {
     ASSERT_TRUE(moved);
     EXPECT_NE(*moved, first_copy);
     EXPECT_EQ(moved->parent_path(), *app->documents_folder);
+}
+
+// Runs the frame's autosave steps until the copy holds the document, at most two seconds.
+bool autosave_until_written(AppState& app) {
+    for (int i = 0; i < 200; ++i) {
+        FrameContext fx;
+        fx.time = frame_time_now(app) + 1.0 * i;  // past the half-second spacing every time
+        autosave_current(app);
+        autosave_step(app, fx);
+        if (app.autosave.saved && app.autosave.saved_fingerprint == document_fingerprint(app.doc)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(AutosaveCopy, WrittenInTheBackgroundAfterAChange) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 8, 8, "/a/Foto.png");
+    test::edit(*app);
+    FrameContext fx;
+    fx.time = 10;
+    autosave_current(*app);
+    autosave_step(*app, fx);
+    EXPECT_LT(fx.repaint_in, 0.5) << "the step asks to run again while the copy is behind";
+    ASSERT_TRUE(autosave_until_written(*app));
+    Document back;
+    ASSERT_TRUE(load_notebook_bytes(back, read_bytes(*app->documents_folder / "Foto.bwnb")));
+    EXPECT_EQ(back.width, 8u);
+    EXPECT_EQ(back.undo.size(), 1u) << "the copy keeps the undo history";
+
+    // While a text box is being edited nothing is sent.
+    test::edit(*app);
+    app->text_edit = TextEditSession{};
+    FrameContext later;
+    later.time = 100;
+    autosave_step(*app, later);
+    EXPECT_FALSE(app->autosave.pending);
+}
+
+TEST(AutosaveCopy, SwitchingTabsWritesTheCopyOfTheDocumentLeftBehind) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 8, 8, "/a/Foto.png");
+    test::edit(*app);
+    new_document_tab(*app);  // no frame ran: the copy is written by the switch itself
+    const auto copy = *app->documents_folder / "Foto.bwnb";
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    ASSERT_TRUE(app->docs[0]);
+    EXPECT_TRUE(app->docs[0]->autosave.saved);
+    const auto written = std::filesystem::last_write_time(copy);
+    give_page(*app, 4, 4);
+    switch_document_tab(*app, 0);
+    switch_document_tab(*app, 1);
+    EXPECT_EQ(std::filesystem::last_write_time(copy), written) << "an up-to-date copy is not written again";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/documents/document_tabs.h"
+#include "app/documents/export_document.h"
 #include "app/documents/image_layer.h"
 #include "app/document_fixtures.h"
 #include "core/formats/jpeg_codec.h"
@@ -118,6 +120,33 @@ TEST(OpenFile, FailuresLeaveTheDocumentsAsTheyWere) {
         EXPECT_EQ(app->doc.width, 5u);
         EXPECT_TRUE(app->prefs.recent.empty()) << "only a success goes to the recent files";
     }
+}
+
+TEST(OpenFile, ANotebookOpensInANewTabAndAFailedOneLeavesTheCurrentTab) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 6, 6);
+    app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(6, 6, {9, 9, 9, 255}), "Tinta"));
+    const auto path = dir.path / "nota.bwnb";
+    ASSERT_TRUE(export_document_to(*app, path, 0));
+    for (const char* f : {"/f/b.png", "/f/c.png"}) {
+        new_document_tab(*app);
+        give_page(*app, 4, 4, f);
+    }
+    switch_document_tab(*app, 1);
+    std::ofstream(dir.path / "bad.bwnb") << "PK not really";
+    open_file(*app, dir.path / "bad.bwnb", false, 0);
+    EXPECT_EQ(app->docs.size(), 3u);
+    EXPECT_EQ(app->current_doc, 1u) << "the tab that was current stays current";
+    EXPECT_EQ(app->doc_path, std::filesystem::path("/f/b.png"));
+
+    open_file(*app, path, true, 7);  // a notebook always opens as a document
+    ASSERT_EQ(app->docs.size(), 4u);
+    EXPECT_EQ(app->current_doc, 3u);
+    ASSERT_EQ(app->doc.layers.size(), 2u);
+    EXPECT_EQ(app->doc.layers[1].name, "Tinta");
+    EXPECT_EQ(app->status_text, "Aberto: " + path.string());
+    EXPECT_FALSE(current_has_unsaved_work(*app)) << "its layers are kept in its own file";
 }
 
 TEST(OpenFile, ThreeDroppedPicturesOnTheStartDocumentMakeOneDocument) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/documents/autosave.h"
+#include "app/documents/document_tabs.h"
 #include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
 
@@ -37,6 +39,41 @@ TEST(SessionRestore, TrustsOnlyCopiesDirectlyInTheDocumentsFolder) {
     };
     for (const Case& c : cases) EXPECT_EQ(trusted_session_entry(c.entry, folder, {}), c.trusted) << c.entry.auto_path;
     EXPECT_FALSE(trusted_session_entry({f + "/a.bwnb", std::nullopt}, folder, {folder / "a.bwnb"})) << "restored already";
+}
+
+TEST(SessionRestore, TheChangedDocumentsComeBackFromTheirCopies) {
+    TempDir dir;
+    {
+        auto before = test::state_in(dir);
+        test::give_page(*before, 8, 8, "/a/Foto.png");
+        before->doc.layers.push_back(test::pixel_layer(before->doc.new_layer_id(), test::solid(8, 8, {1, 2, 3, 255}), "Tinta"));
+        test::edit(*before);
+        new_document_tab(*before);  // parks Foto, writing its copy
+        test::give_page(*before, 5, 5);
+        test::edit(*before);
+        switch_document_tab(*before, 0);  // and the untitled one
+        // The program ends here without deleting anything, as after a crash.
+    }
+    const auto folder = dir.path / "Documents" / "Brushwright";
+    std::ofstream(folder / "Damaged.bwnb") << "not a notebook";
+    std::string session = read_text(dir.path / "session.json");
+    session.insert(session.find('[') + 1, "{\"auto\": \"" + (folder / "Damaged.bwnb").string() + "\"},");
+    std::ofstream(dir.path / "session.json") << session;
+
+    auto app = test::state_in(dir);
+    open_startup_documents(*app, std::nullopt);
+    ASSERT_EQ(app->docs.size(), 2u) << "the damaged copy is skipped\n" << session << "\n" << app->status_text;
+    EXPECT_EQ(app->current_doc, 1u);
+    EXPECT_FALSE(app->doc_path) << "the untitled document has no file";
+    EXPECT_EQ(app->doc.width, 5u);
+    EXPECT_EQ(app->status_text, "Alterações recuperadas de " + (folder / "Image1.bwnb").string());
+    EXPECT_TRUE(current_has_unsaved_work(*app));
+    EXPECT_TRUE(app->autosave.saved) << "the copy already holds it: no job until it changes";
+    switch_document_tab(*app, 0);
+    EXPECT_EQ(app->doc_path, std::filesystem::path("/a/Foto.png"));
+    ASSERT_EQ(app->doc.layers.size(), 2u);
+    EXPECT_EQ(app->doc.layers[1].name, "Tinta");
+    EXPECT_EQ(read_text(dir.path / "session.json"), session_text(*app));
 }
 
 TEST(SessionRestore, AFileOnTheCommandLineSkipsTheSession) {

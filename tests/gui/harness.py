@@ -239,3 +239,32 @@ def click_at(app, x, y, settle=0.6):
     time.sleep(0.3)
     app.display.run("xdotool", "click", "1")
     time.sleep(settle)
+
+
+def answer_file_dialog(display, title, path, timeout=15):
+    """Types a full path into the program's open or save dialog (GTK's, titled `title`, such
+    as "Open" or "Save") and presses Enter, as a user would."""
+    out = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$", timeout=timeout).stdout
+    dialog = out.split()[0]
+    display.run("xdotool", "windowfocus", "--sync", dialog, check=False)
+    time.sleep(0.5)
+    if title == "Save":
+        # The proposed name is selected without its extension: replace all of it.
+        display.run("xdotool", "key", "ctrl+a")
+    display.run("xdotool", "type", "--delay", "15", path)
+    time.sleep(0.4)
+    display.run("xdotool", "key", "Return")
+    time.sleep(1.0)
+
+
+def menu_entry(app, menu, entry, menu_width=640):
+    """Opens a menu of the menu bar and clicks one of its entries, both found by their text."""
+    shot = window_shot(app)
+    at = find_word(ocr_words(shot, 0, 0, menu_width, 20), menu)
+    assert at, f"no menu {menu!r}"
+    click_at(app, *at)
+    opened = window_shot(app)
+    words = ocr_words(opened, 0, 20, 480, 420)
+    at = find_word(words, entry)
+    assert at, f"no entry {entry!r} in {[w[0] for w in words]}"
+    click_at(app, *at)

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,25 @@ constexpr ImWchar kTextRanges[] = {
     0x0020, 0x00FF, 0x2013, 0x2014, 0x2022, 0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC, 0x2212, 0x2212, 0,
 };
 constexpr ImWchar kArrowRanges[] = {0x2190, 0x21FF, 0};
+
+// The help windows' headings are drawn this much larger than the interface text.
+constexpr float kHeadingScale = 1.45f;
+
+// Position of a styled face in the atlas: the interface font is 0, the seven others follow.
+int styled_index(bool heading, bool bold, bool italic) { return (heading ? 4 : 0) + (bold ? 2 : 0) + (italic ? 1 : 0); }
+
+void add_styled_fonts(ImFontAtlas& atlas, float size) {
+    for (int k = 1; k < 8; ++k) {
+        const bool heading = k & 4, bold = k & 2, italic = k & 1;
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = cfg.OversampleV = 1;
+        cfg.FontBuilderFlags = (bold ? ImGuiFreeTypeBuilderFlags_Bold : 0) | (italic ? ImGuiFreeTypeBuilderFlags_Oblique : 0);
+        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bw_fallback_font),
+                                   static_cast<int>(bw_fallback_font_size),
+                                   heading ? std::round(size * kHeadingScale) : size, &cfg, kTextRanges);
+    }
+}
 
 // A system sans-serif face that has the arrows, or an empty path.
 std::string arrow_face_path() {
@@ -49,19 +69,8 @@ std::string arrow_face_path() {
     return path;
 }
 
-}  // namespace
-
-float shrunk_text_size(float size) { return size > 10.0f ? std::max(size - 2.0f, 10.0f) : size; }
-
-void load_interface_fonts(ImFontAtlas& atlas, float size) {
-    atlas.Clear();
-    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;  // the face lives in the executable
-    cfg.OversampleH = cfg.OversampleV = 1;
-    // ImGui takes a non-const pointer but does not write to data it does not own.
-    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bw_fallback_font), static_cast<int>(bw_fallback_font_size),
-                               size, &cfg, kTextRanges);
+// Adds the arrows of a system face to the font added last.
+void merge_arrow_face(ImFontAtlas& atlas, float size) {
     const std::string arrows = arrow_face_path();
     if (arrows.empty()) return;
     std::ifstream in(arrows, std::ios::binary);
@@ -75,6 +84,28 @@ void load_interface_fonts(ImFontAtlas& atlas, float size) {
     merge.MergeMode = true;
     merge.OversampleH = merge.OversampleV = 1;
     atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &merge, kArrowRanges);
+}
+
+}  // namespace
+
+float shrunk_text_size(float size) { return size > 10.0f ? std::max(size - 2.0f, 10.0f) : size; }
+
+void load_interface_fonts(ImFontAtlas& atlas, float size) {
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    ImFontConfig cfg;
+    cfg.FontDataOwnedByAtlas = false;  // the face lives in the executable
+    cfg.OversampleH = cfg.OversampleV = 1;
+    // ImGui takes a non-const pointer but does not write to data it does not own.
+    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bw_fallback_font), static_cast<int>(bw_fallback_font_size),
+                               size, &cfg, kTextRanges);
+    merge_arrow_face(atlas, size);
+    add_styled_fonts(atlas, size);
+}
+
+ImFont* styled_font(const ImFontAtlas& atlas, bool heading, bool bold, bool italic) {
+    const int i = styled_index(heading, bold, italic);
+    return i < atlas.Fonts.Size ? atlas.Fonts[i] : nullptr;
 }
 
 }  // namespace bw

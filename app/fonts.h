@@ -2,6 +2,7 @@
 // interface texts use; arrows, which the built-in face lacks, come from a system face.
 #pragma once
 
+struct ImFont;
 struct ImFontAtlas;
 
 namespace bw {
@@ -13,7 +14,13 @@ inline constexpr float kToolkitTextSize = 13.0f;
 float shrunk_text_size(float size);
 
 // Fills `atlas` with the interface font at `size` pixels and selects FreeType as its
-// builder. A missing system face for the arrows leaves them out; never fails.
+// builder, followed by the styled faces of `styled_font`. A missing system face for the
+// arrows leaves them out; never fails.
 void load_interface_fonts(ImFontAtlas& atlas, float size);
+
+// The face of `atlas` for text in the heading size and/or bold and/or italic (the built-in
+// face emboldened or slanted by FreeType); the interface font itself when all three are
+// off, null when `load_interface_fonts` did not fill the atlas.
+ImFont* styled_font(const ImFontAtlas& atlas, bool heading, bool bold, bool italic);
 
 }  // namespace bw

@@ -14,7 +14,6 @@ void toolbar(AppState&, FrameContext&) {}
 void side_panel(AppState&, FrameContext&) {}
 
 void take_text_preview(AppState& app) { app.text_preview.reset(); }
-void dialog_windows(AppState&, FrameContext&) {}
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 void open_new_image_dialog(AppState&) {}
 std::optional<PixelBuffer> read_clipboard_image(AppState&) { return std::nullopt; }

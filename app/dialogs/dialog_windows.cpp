@@ -1,0 +1,14 @@
+// The windows drawn after the canvas: first the dialogs, each shown exactly while its
+// record is present, then the help windows. One call per window, in drawing order; a later
+// window lies above an earlier one when both are open.
+#include "app/dialogs/help_windows.h"
+#include "app/frame_hooks.h"
+
+namespace bw {
+
+void dialog_windows(AppState& app, FrameContext&) {
+    // Dialogs with a record in `AppState` (new image, resize, colour, selection) come here.
+    help_windows(app);
+}
+
+}  // namespace bw

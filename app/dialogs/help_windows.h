@@ -1,0 +1,13 @@
+// The help windows of the frame: about, what's new and shortcuts, each shown while its
+// flag in `AppState` is set and cleared when the window is closed. Their contents are
+// built anew in every frame a window is open.
+#pragma once
+
+#include "app/app_state.h"
+
+namespace bw {
+
+// Shows every help window whose flag is set and stores back whether it stays open.
+void help_windows(AppState& app);
+
+}  // namespace bw

@@ -1,7 +1,7 @@
 """Help > Sobre…, O que há de novo… and Atalhos… open their windows: the about text in the
 interface language with the version filled in, the release notes, the shortcuts table.
 "Copiar texto" puts the whole text on the clipboard, a link reaches the desktop's opener as
-one argument, and OK or the title-bar close button closes each window."""
+one argument, and OK, the title-bar close button or Esc closes each window."""
 
 import json
 import os
@@ -16,15 +16,23 @@ TEXT_W, TEXT_H = 560, 416               # 560 × 0.8 of the height, centred
 TEXT_X, TEXT_Y = (SCREEN_W - TEXT_W) // 2, (SCREEN_H - TEXT_H) // 2
 
 
+MENU = {"pt": ("Ajuda", "Atalhos", "Sobre"), "en": ("Help", "Shortcuts", "About"), "es": ("Ayuda", "Atajos", "Acerca")}
+SHORTCUTS, WHATS_NEW, ABOUT = range(3)
+
+
 def open_help_entry(app, entry):
+    """Opens the Help menu and chooses its first, second or third entry. The second is found
+    half-way between the other two, whose single words OCR reads reliably."""
+    title, first, third = MENU[app.language]
     shot = window_shot(app)
-    at = find_word(ocr_words(shot, 0, 0, 640, 20), {"pt": "Ajuda", "en": "Help", "es": "Ayuda"}[app.language])
+    at = find_word(ocr_words(shot, 0, 0, 640, 20), title)
     assert at, "no Help menu title"
     click_at(app, *at)
     menu = window_shot(app)
-    where = find_word(ocr_words(menu, int(at[0]) - 30, 20, 300, 120), entry)
-    assert where, f"no {entry!r} entry"
-    click_at(app, *where)
+    words = ocr_words(menu, int(at[0]) - 30, 20, 300, 120)
+    top, bottom = find_word(words, first), find_word(words, third)
+    assert top and bottom, f"no help entries in {words} ({menu})"
+    click_at(app, top[0], top[1] + (bottom[1] - top[1]) * entry / 2)
     time.sleep(0.4)
     return window_shot(app)
 
@@ -44,7 +52,7 @@ def text_window_closed(app, title):
 
 
 def check_about_pt(app):
-    shot = open_help_entry(app, "Sobre")
+    shot = open_help_entry(app, ABOUT)
     title = ocr(shot, TEXT_X, TEXT_Y, 300, 18)
     assert similar(title, "Sobre o Brushwright") >= 0.8, title
     heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
@@ -81,7 +89,7 @@ def check_about_pt(app):
 
 
 def check_whats_new(app):
-    shot = open_help_entry(app, "que")
+    shot = open_help_entry(app, WHATS_NEW)
     title = ocr(shot, TEXT_X, TEXT_Y, 300, 18)
     assert similar(title, "O que há de novo") >= 0.8, title
     heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
@@ -108,7 +116,7 @@ def shortcuts_geometry(shot):
 
 
 def check_shortcuts(app, action):
-    shot = open_help_entry(app, {"pt": "Atalhos", "en": "Shortcuts"}[app.language])
+    shot = open_help_entry(app, SHORTCUTS)
     words, ok, first = shortcuts_geometry(shot)
     assert first, f"no Ctrl+O row in {words}"
     row = ocr(shot, int(first[0]) - 30, int(first[1]) - 8, 260, 16)
@@ -117,7 +125,10 @@ def check_shortcuts(app, action):
     assert ok, "no OK button"
     click_at(app, *ok)
     after = window_shot(app)
-    assert not shortcuts_geometry(after)[2], "OK left the shortcuts window open"
+    # The empty canvas's hint also names Ctrl+O: look for rows only the table has.
+    words = shortcuts_geometry(after)[0]
+    assert not any(find_word(words, k, threshold=0.8) for k in ("Ctrl+Shift+Z", "Ctrl+Alt+S")), \
+        f"OK left the shortcuts window open ({after})"
 
 
 def start(display, language):
@@ -157,10 +168,12 @@ def main():
 
         app = start(display, "en")
         try:
-            shot = open_help_entry(app, "About")
+            shot = open_help_entry(app, ABOUT)
             heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
             assert similar(heading, "Brushwright — Version: 0.1226.67") >= 0.8, heading
-            click_at(app, *find_word(bottom_row(app, shot), "OK"))
+            app.display.run("xdotool", "key", "--window", app.window, "Escape")
+            time.sleep(0.6)
+            assert text_window_closed(app, "About Brushwright"), "Esc left the about window open"
             # The key texts stay as they are; the actions are in English.
             check_shortcuts(app, "Open")
             assert app.close() == 0

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/platform/desktop.h"
+#include "core/base/ascii.h"
 #include "core/base/utf8.h"
 
 namespace bw {
@@ -19,16 +20,7 @@ std::string trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
-bool is_own_name(const std::string& name) {
-    static const std::string own = "brushwright";
-    if (name.size() != own.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != own[i]) return false;
-    }
-    return true;
-}
+bool is_own_name(const std::string& name) { return equals_ignoring_ascii_case(name, "brushwright"); }
 
 }  // namespace
 

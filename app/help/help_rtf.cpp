@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/ascii.h"
 #include "core/base/utf8.h"
 
 namespace bw {
@@ -19,16 +20,6 @@ constexpr std::array<char16_t, 32> kCp1252High{
 };
 
 char32_t cp1252_char(uint8_t b) { return b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : b; }
-
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -120,7 +111,7 @@ private:
                     pos_ = in_.size();
                     return;
                 }
-                if (is_letter(in_[pos_ + 1]))
+                if (is_ascii_letter(in_[pos_ + 1]))
                     control_word();
                 else
                     control_symbol();
@@ -159,8 +150,8 @@ private:
                 return;
             case '\'': {
                 // The two digits are used up even when they are not hexadecimal.
-                const int hi = pos_ < in_.size() ? hex_value(in_[pos_]) : -1;
-                const int lo = pos_ + 1 < in_.size() ? hex_value(in_[pos_ + 1]) : -1;
+                const int hi = pos_ < in_.size() ? hex_digit_value(in_[pos_]) : -1;
+                const int lo = pos_ + 1 < in_.size() ? hex_digit_value(in_[pos_ + 1]) : -1;
                 pos_ = std::min(pos_ + 2, in_.size());
                 if (take_fallback()) return;
                 if (hi >= 0 && lo >= 0) add(cp1252_char(static_cast<uint8_t>(hi * 16 + lo)));
@@ -185,17 +176,17 @@ private:
     void control_word() {
         ++pos_;
         const size_t name_start = pos_;
-        while (pos_ < in_.size() && is_letter(in_[pos_])) ++pos_;
+        while (pos_ < in_.size() && is_ascii_letter(in_[pos_])) ++pos_;
         const std::string_view name = in_.substr(name_start, pos_ - name_start);
 
         std::optional<int32_t> param;
-        if (pos_ < in_.size() && (in_[pos_] == '-' || is_digit(in_[pos_]))) {
+        if (pos_ < in_.size() && (in_[pos_] == '-' || is_ascii_digit(in_[pos_]))) {
             const bool negative = in_[pos_] == '-';
             const size_t digits_start = pos_ + (negative ? 1 : 0);
             pos_ = digits_start;
             int64_t value = 0;
             bool overflow = false;
-            while (pos_ < in_.size() && is_digit(in_[pos_])) {
+            while (pos_ < in_.size() && is_ascii_digit(in_[pos_])) {
                 if (!overflow) {
                     value = value * 10 + (in_[pos_] - '0');
                     overflow = value > int64_t{std::numeric_limits<int32_t>::max()} + 1;

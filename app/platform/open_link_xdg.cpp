@@ -4,27 +4,15 @@
 #include <string>
 
 #include "app/platform/process.h"
+#include "core/base/ascii.h"
 
 namespace bw::platform {
-namespace {
-
-bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool is_openable_link(std::string_view url) {
     constexpr std::array<std::string_view, 3> kSchemes{"http://", "https://", "mailto:"};
     bool known = false;
     for (std::string_view scheme : kSchemes)
-        if (starts_with_ignoring_case(url, scheme) && url.size() > scheme.size()) known = true;
+        if (starts_with_ignoring_ascii_case(url, scheme) && url.size() > scheme.size()) known = true;
     if (!known) return false;
     for (const char c : url) {
         const auto b = static_cast<unsigned char>(c);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <tuple>
 
+#include "core/base/ascii.h"
 #include "core/base/utf8.h"
 
 namespace bw {
@@ -113,15 +114,6 @@ const JsonValue* JsonValue::find(std::string_view key) const {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Length of the well-formed UTF-8 sequence at text[pos] (a byte of 0x80 or more), or 0 for
 // an invalid one (overlong forms, surrogates and values past U+10FFFF included).
 size_t utf8_sequence(std::string_view text, size_t pos) {
@@ -138,12 +130,12 @@ double out_of_range_value(std::string_view text) {
     int64_t int_digits = 0;  // significant digits before the point
     int64_t lead_zeros = 0;  // zeros after the point before the first significant digit
     bool seen_nonzero = false;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
+    for (; i < text.size() && is_ascii_digit(text[i]); ++i) {
         if (text[i] != '0') seen_nonzero = true;
         if (seen_nonzero) ++int_digits;
     }
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && is_digit(text[i]); ++i) {
+        for (++i; i < text.size() && is_ascii_digit(text[i]); ++i) {
             if (!seen_nonzero && text[i] == '0' && int_digits == 0) ++lead_zeros;
             else seen_nonzero = true;
         }
@@ -153,7 +145,7 @@ double out_of_range_value(std::string_view text) {
         ++i;
         bool eneg = false;
         if (text[i] == '+' || text[i] == '-') eneg = text[i++] == '-';
-        for (; i < text.size() && is_digit(text[i]); ++i) exp = std::min<int64_t>(exp * 10 + (text[i] - '0'), 1'000'000'000);
+        for (; i < text.size() && is_ascii_digit(text[i]); ++i) exp = std::min<int64_t>(exp * 10 + (text[i] - '0'), 1'000'000'000);
         if (eneg) exp = -exp;
     }
     const int64_t order = int_digits > 0 ? int_digits - 1 + exp : exp - lead_zeros - 1;
@@ -206,7 +198,7 @@ std::optional<JsonType> JsonReader::peek() {
         case 'f': return JsonType::Bool;
         case 'n': return JsonType::Null;
         default:
-            if (c == '-' || is_digit(c)) return JsonType::Number;
+            if (c == '-' || is_ascii_digit(c)) return JsonType::Number;
             fail("unexpected character");
             return std::nullopt;
     }
@@ -349,7 +341,7 @@ bool JsonReader::parse_string(std::string* out) {
             if (at + 4 > n) return false;
             v = 0;
             for (size_t k = 0; k < 4; ++k) {
-                const int h = hex_value(static_cast<char>(s[at + k]));
+                const int h = hex_digit_value(static_cast<char>(s[at + k]));
                 if (h < 0) return false;
                 v = v * 16 + static_cast<uint32_t>(h);
             }
@@ -377,13 +369,13 @@ bool JsonReader::parse_number(JsonValue* out) {
     size_t i = pos_;
     const bool neg = text_[i] == '-';
     if (neg) ++i;
-    if (i >= n || !is_digit(text_[i])) return fail_at(i, "digit expected");
+    if (i >= n || !is_ascii_digit(text_[i])) return fail_at(i, "digit expected");
     uint64_t mag = 0;
     bool overflow = false;
     if (text_[i] == '0') {
         ++i;
     } else {
-        for (; i < n && is_digit(text_[i]); ++i) {
+        for (; i < n && is_ascii_digit(text_[i]); ++i) {
             const uint64_t d = static_cast<uint64_t>(text_[i] - '0');
             if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) overflow = true;
             else mag = mag * 10 + d;
@@ -393,15 +385,15 @@ bool JsonReader::parse_number(JsonValue* out) {
     if (i < n && text_[i] == '.') {
         integer = false;
         ++i;
-        if (i >= n || !is_digit(text_[i])) return fail_at(i, "digit expected");
-        while (i < n && is_digit(text_[i])) ++i;
+        if (i >= n || !is_ascii_digit(text_[i])) return fail_at(i, "digit expected");
+        while (i < n && is_ascii_digit(text_[i])) ++i;
     }
     if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
         integer = false;
         ++i;
         if (i < n && (text_[i] == '+' || text_[i] == '-')) ++i;
-        if (i >= n || !is_digit(text_[i])) return fail_at(i, "digit expected");
-        while (i < n && is_digit(text_[i])) ++i;
+        if (i >= n || !is_ascii_digit(text_[i])) return fail_at(i, "digit expected");
+        while (i < n && is_ascii_digit(text_[i])) ++i;
     }
     pos_ = i;
     if (!out) return true;

@@ -3,10 +3,8 @@
 
 #include "app/dialogs/help_windows.h"
 #include "app/dialogs/text_window.h"
-#include "app/fonts.h"
-#include "app/theme.h"
+#include "headless_ui.h"
 #include "imgui.h"
-#include "imgui_internal.h"
 
 namespace bw {
 namespace {
@@ -32,23 +30,8 @@ TEST(TextWindow, SizesFollowTheScreen) {
     }
 }
 
-class HelpWindows : public ::testing::Test {
+class HelpWindows : public HeadlessUi {
 protected:
-    void SetUp() override {
-        ctx_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1100, 520);
-        io.DeltaTime = 1.0f / 60;
-        load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        apply_ui_theme(ImGui::GetStyle(), true);
-        app_ = make_app_state(default_preferences());
-    }
-    void TearDown() override { ImGui::DestroyContext(ctx_); }
-
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             ImGui::NewFrame();
@@ -56,13 +39,6 @@ protected:
             ImGui::Render();
         }
     }
-    static ImGuiWindow* shown(const char* name) {
-        ImGuiWindow* w = ImGui::FindWindowByName(name);
-        return w && w->Active ? w : nullptr;
-    }
-
-    ImGuiContext* ctx_ = nullptr;
-    std::unique_ptr<AppState> app_;
 };
 
 TEST_F(HelpWindows, ThreeWindowsOpenTogetherAndStayOpen) {

@@ -3,47 +3,24 @@
 
 #include <cstring>
 
-#include "app/fonts.h"
 #include "app/frame.h"
 #include "app/panels/panel_frame.h"
 #include "app/panels/status_line.h"
 #include "app/theme.h"
+#include "headless_ui.h"
 #include "imgui.h"
-#include "imgui_internal.h"
 
 namespace bw {
 namespace {
 
-class UiFrame : public ::testing::Test {
+class UiFrame : public HeadlessUi {
 protected:
-    void SetUp() override {
-        ctx_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1100, 520);
-        io.DeltaTime = 1.0f / 60;
-        load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        apply_ui_theme(ImGui::GetStyle(), true);
-        app_ = make_app_state(default_preferences());
-    }
-    void TearDown() override { ImGui::DestroyContext(ctx_); }
-
     void frame() {
         ImGui::NewFrame();
         frame_ui(*app_, fx_);
         frame_after_ui(*app_, fx_);
         ImGui::Render();
     }
-    static bool shown(const char* name) {
-        ImGuiWindow* w = ImGui::FindWindowByName(name);
-        return w && w->Active;
-    }
-
-    ImGuiContext* ctx_ = nullptr;
-    std::unique_ptr<AppState> app_;
     FrameContext fx_;
 };
 

@@ -51,18 +51,27 @@ def text_window_closed(app, title):
     return similar(ocr(shot, TEXT_X, TEXT_Y, 300, 18), title) < 0.5
 
 
-def check_about_pt(app):
-    shot = open_help_entry(app, ABOUT)
-    title = ocr(shot, TEXT_X, TEXT_Y, 300, 18)
-    assert similar(title, "Sobre o Brushwright") >= 0.8, title
-    heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
-    assert similar(heading, "Brushwright — Versão: 0.1226.67") >= 0.8, heading
-    assert "0.1226.67" in heading, heading
+def open_text_window(app, entry, title, heading):
+    """Opens a text window from the Help menu and checks its title and first line."""
+    shot = open_help_entry(app, entry)
+    seen = ocr(shot, TEXT_X, TEXT_Y, 300, 18)
+    assert similar(seen, title) >= 0.8, seen
+    seen = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
+    assert similar(seen, heading) >= 0.8 and "0.1226.67" in seen, seen
+    return shot
 
+
+def copy_text(app, shot):
+    """Clicks "Copiar texto" and returns what the clipboard then holds."""
     at = find_word(bottom_row(app, shot), "Copiar")
     assert at, "no Copiar texto button"
     click_at(app, *at)
-    text = clipboard(app)
+    return clipboard(app)
+
+
+def check_about_pt(app):
+    shot = open_text_window(app, ABOUT, "Sobre o Brushwright", "Brushwright — Versão: 0.1226.67")
+    text = copy_text(app, shot)
     lines = text.split("\n")
     assert lines[0] == "Brushwright — Versão: 0.1226.67", lines[0]
     assert "•  usar o programa para qualquer fim;" in lines, lines
@@ -89,14 +98,8 @@ def check_about_pt(app):
 
 
 def check_whats_new(app):
-    shot = open_help_entry(app, WHATS_NEW)
-    title = ocr(shot, TEXT_X, TEXT_Y, 300, 18)
-    assert similar(title, "O que há de novo") >= 0.8, title
-    heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
-    assert similar(heading, "Brushwright 0.1226.67") >= 0.8, heading
-    at = find_word(bottom_row(app, shot), "Copiar")
-    click_at(app, *at)
-    lines = clipboard(app).split("\n")
+    shot = open_text_window(app, WHATS_NEW, "O que há de novo", "Brushwright 0.1226.67")
+    lines = copy_text(app, shot).split("\n")
     assert lines[:3] == ["Brushwright 0.1226.67", "", "0.1226.67"], lines[:3]
     versions = [l for l in lines if l.startswith("0.1226.")]
     assert len(versions) == 10 and versions[-1] == "0.1226.58", versions
@@ -168,9 +171,7 @@ def main():
 
         app = start(display, "en")
         try:
-            shot = open_help_entry(app, ABOUT)
-            heading = ocr(shot, TEXT_X, TEXT_Y + 22, 400, 26)
-            assert similar(heading, "Brushwright — Version: 0.1226.67") >= 0.8, heading
+            open_text_window(app, ABOUT, "About Brushwright", "Brushwright — Version: 0.1226.67")
             app.display.run("xdotool", "key", "--window", app.window, "Escape")
             time.sleep(0.6)
             assert text_window_closed(app, "About Brushwright"), "Esc left the about window open"

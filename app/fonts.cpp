@@ -23,6 +23,7 @@ constexpr ImWchar kTextRanges[] = {
     0x0020, 0x00FF, 0x2013, 0x2014, 0x2022, 0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC, 0x2212, 0x2212, 0,
 };
 constexpr ImWchar kArrowRanges[] = {0x2190, 0x21FF, 0};
+constexpr ImWchar kDigitRanges[] = {'0', '9', 0};
 
 // The help windows' headings are drawn this much larger than the interface text.
 constexpr float kHeadingScale = 1.45f;
@@ -101,11 +102,25 @@ void load_interface_fonts(ImFontAtlas& atlas, float size) {
                                size, &cfg, kTextRanges);
     merge_arrow_face(atlas, size);
     add_styled_fonts(atlas, size);
+    // The capture countdown's digits, drawn up to 170 pixels high and strong: the text face
+    // scaled that far comes out blurred.
+    ImFontConfig digits;
+    digits.FontDataOwnedByAtlas = false;
+    digits.OversampleH = digits.OversampleV = 1;
+    digits.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_Bold;
+    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bw_fallback_font), static_cast<int>(bw_fallback_font_size),
+                               kCountdownDigitSize, &digits, kDigitRanges);
 }
 
 ImFont* styled_font(const ImFontAtlas& atlas, bool heading, bool bold, bool italic) {
     const int i = styled_index(heading, bold, italic);
     return i < atlas.Fonts.Size ? atlas.Fonts[i] : nullptr;
+}
+
+ImFont* countdown_digit_font(const ImFontAtlas& atlas) {
+    for (ImFont* f : atlas.Fonts)
+        if (f->FontSize == kCountdownDigitSize) return f;
+    return nullptr;
 }
 
 }  // namespace bw

@@ -225,13 +225,15 @@ bool capture_in_progress(const AppState& app) {
 void capture_windows(AppState& app, FrameContext& fx) {
     CaptureFlow& flow = app.capture.flow;
     AppHost host(app, fx);
+    if (flow.app_list.state != AppList::State::Closed) poll_app_list(flow, host, fx.time);
+    // A minimised window has no room: a window that first appeared there would be centred on
+    // nothing and stay in the corner. They appear once the main window is back.
+    const ImVec2 room = ImGui::GetMainViewport()->Size;
+    if (!(room.x > 0 && room.y > 0)) return;
     if (flow.app_list.state != AppList::State::Closed) {
-        poll_app_list(flow, host, fx.time);
-        if (flow.app_list.state != AppList::State::Closed) {
-            AppListOutcome outcome = app_list_window(flow.app_list);
-            if (host.take_escape_press()) outcome.cancel = true;
-            apply_app_list_outcome(flow, host, outcome, fx.time);
-        }
+        AppListOutcome outcome = app_list_window(flow.app_list);
+        if (host.take_escape_press()) outcome.cancel = true;
+        apply_app_list_outcome(flow, host, outcome, fx.time);
     }
     if (flow.capture_error && capture_message_window(*flow.capture_error)) flow.capture_error.reset();
     if (auto& prompt = app.capture.capture_size_prompt) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/fonts.h"
 #include "core/base/tr.h"
 #include "imgui.h"
 
@@ -52,11 +53,14 @@ void countdown_content(const CountdownFace& face) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(ImVec2(p.left, p.top), ImVec2(p.right, p.bottom), rgba(17, 17, 17, 215), 24);
     const std::string digit = std::to_string(face.digit);
-    const ImVec2 sz = text_size(face.size, digit);
+    // The strong digit face of its own; the text face (drawn twice, a hair apart, to look
+    // strong) only where the atlas lacks it.
+    ImFont* digits = countdown_digit_font(*ImGui::GetIO().Fonts);
+    ImFont* font = digits ? digits : ImGui::GetFont();
+    const ImVec2 sz = font->CalcTextSizeA(face.size, FLT_MAX, 0, digit.c_str());
     const ImVec2 at((p.left + p.right - sz.x) * 0.5f, (p.top + p.bottom - sz.y) * 0.5f);
-    // Strong text: the digit drawn twice, a hair apart.
-    text_at(dl, face.size, at, rgba(255, 255, 255, 255), digit);
-    text_at(dl, face.size, ImVec2(at.x + 1.5f, at.y), rgba(255, 255, 255, 255), digit);
+    dl->AddText(font, face.size, at, rgba(255, 255, 255, 255), digit.c_str());
+    if (!digits) dl->AddText(font, face.size, ImVec2(at.x + 1.5f, at.y), rgba(255, 255, 255, 255), digit.c_str());
     end_full_window();
 }
 

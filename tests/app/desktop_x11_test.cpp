@@ -20,31 +20,8 @@
 namespace bw::platform {
 namespace {
 
-pid_t spawn(std::vector<std::string> args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // Keep the helpers quiet in the test log.
-        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-bool on_path(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string p = path ? path : "";
-    size_t start = 0;
-    while (start <= p.size()) {
-        const size_t end = std::min(p.find(':', start), p.size());
-        if (access((p.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
+using test::on_path;
+using test::spawn;
 
 class PrivateDesktop : public ::testing::Test {
 protected:

@@ -1,16 +1,47 @@
 // Starts a private Xvfb server for a test or benchmark and points DISPLAY at it; the
-// server stops with the object. `ok()` is false when Xvfb is not installed.
+// server stops with the object. `ok()` is false when Xvfb is not installed. Also the
+// helpers that start the X clients such tests draw on.
 #pragma once
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace bw::test {
+
+// Starts a program found on PATH with its standard error silenced; its process id.
+inline pid_t spawn(std::vector<std::string> args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // Keep the helpers quiet in the test log.
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// True when an executable of this name is on PATH.
+inline bool on_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "";
+    size_t start = 0;
+    while (start <= p.size()) {
+        const size_t end = std::min(p.find(':', start), p.size());
+        if (access((p.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 class PrivateXvfb {
 public:

@@ -1,0 +1,67 @@
+"""Capturar > Tela cheia: a 3-second countdown on the screen, then the whole screen opens as
+a new image; Esc during the countdown cancels."""
+
+import sys
+import time
+
+from capture_gui import close_discarding, key, start_client, status, stop, wait_status
+from harness import (App, Display, click_at, find_word, ocr, ocr_words, pixel, similar, window_geometry,
+                     window_shot)
+
+
+def main():
+    display = Display(width=1280, height=800, window_manager=True)
+    app = App(display)
+    logo = None
+    try:
+        app.wait_window()
+        time.sleep(1.0)
+        logo = start_client(display, "xlogo", "-geometry", "240x100+500+10", name="xlogo")
+
+        shot = window_shot(app)
+        click_at(app, *find_word(ocr_words(shot, 0, 0, 640, 20), "Capturar"))
+        menu = window_shot(app)
+        at = find_word(ocr_words(menu, 280, 20, 360, 60), "cheia")
+        assert at, "no Tela cheia entry"
+        click_at(app, *at, settle=0.3)
+        started = time.time()
+        # The countdown: a dark panel in the middle of the screen with the digit in white,
+        # and the seconds left in the status line.
+        root = app.screenshot()
+        x, y, _, h = window_geometry(app)
+        got = ocr(root, x + 150, y + h - 20, 600, 20)
+        assert similar(got, "Capturando em 3… ESC cancela.") >= 0.75, got
+        left, top = (1280 - 260) // 2, (800 - 260) // 2
+        panel = pixel(root, left + 30, top + 30)
+        assert max(panel) < 20 and panel != pixel(root, left - 30, top + 30), panel
+        digit = ocr(root, left + 40, top + 40, 180, 180, scale=1)
+        assert digit == "3", f"countdown reads {digit!r}"
+
+        got = wait_status(app, "Captura 1280×800 aberta como nova imagem.", timeout=8)
+        took = time.time() - started
+        assert 3.0 <= took <= 6.0, f"captured after {took:.1f} s"
+        # The countdown is gone from the screen once the capture is taken.
+        root = app.screenshot()
+        assert pixel(root, left + 30, top + 30) != panel, "the countdown is still shown"
+
+        # Esc in the main window during the countdown cancels.
+        key(app, "ctrl+shift+s")
+        time.sleep(0.5)
+        assert similar(status(app), "Capturando em 3… ESC cancela.") >= 0.75
+        key(app, "Escape")
+        wait_status(app, "Captura cancelada.", timeout=2)
+        time.sleep(3.0)
+        assert similar(status(app), "Captura cancelada.") >= 0.8, "a cancelled capture went on"
+
+        assert close_discarding(app) == 0
+    finally:
+        if logo:
+            stop(logo)
+        app.close()
+        app.cleanup()
+        display.close()
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

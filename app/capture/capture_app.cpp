@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/canvas/canvas_view.h"
 #include "app/capture/capture_document.h"
 #include "app/capture/eyedrop_exchange.h"
 #include "app/capture/overlay_input.h"
@@ -246,7 +247,12 @@ void capture_windows(AppState& app, FrameContext& fx) {
                     if (auto text = enlarge_page_for_capture(app.doc, p.capture_width, p.capture_height))
                         set_status(app, std::move(*text), fx.time);
                 }
-                if (p.fit && app.canvas_rect.width() > 0 && app.canvas_rect.height() > 0) app.fit_view = true;
+                // The view fits the capture, not only the page it may overhang.
+                if (p.fit && app.canvas_rect.width() > 0 && app.canvas_rect.height() > 0) {
+                    fit_view_to_window(app, app.canvas_rect, std::max(app.doc.width, p.capture_width),
+                                       std::max(app.doc.height, p.capture_height));
+                    app.fit_view = false;
+                }
             }
         }
     }

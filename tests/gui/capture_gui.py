@@ -21,6 +21,16 @@ def start_client(display, *cmd, name, timeout=10):
     raise TimeoutError(f"{name} did not show")
 
 
+def client_rect(display, name):
+    """(x, y, width, height) on the screen of a client's own window, inside its frame (whose
+    title bar changes with the focus)."""
+    import re
+    wid = display.run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()[0]
+    geo = display.run("xwininfo", "-id", wid).stdout
+    return tuple(int(re.search(pattern + r":\s+(-?\d+)", geo).group(1))
+                 for pattern in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
 def stop(proc):
     if proc.poll() is None:
         proc.terminate()
@@ -43,7 +53,8 @@ def wait_status(app, text, timeout=8.0, threshold=0.8):
         if similar(got, text) >= threshold:
             return got
         time.sleep(0.2)
-    raise AssertionError(f"status reads {got!r}, expected {text!r}")
+    shot = app.screenshot()
+    raise AssertionError(f"status reads {got!r}, expected {text!r} (screen: {shot})")
 
 
 def key(app, chord):
@@ -84,21 +95,34 @@ def drag(display, x0, y0, dx, dy, steps=10):
     display.run("xdotool", "mouseup", "1")
 
 
-def close_discarding(app):
-    """Closes the program, answering "Não salvar" to the save-changes prompt that a
-    capture's unsaved image brings up; the exit code."""
-    from harness import click_at, find_word, ocr_words, send_delete_window
+def close_unsaved(app):
+    """Asks the program to close: a capture is unsaved work, so it stays open (with the
+    save-changes prompt, which is not this test's subject); it is then stopped."""
+    from harness import send_delete_window
     send_delete_window(app.display.name, app.window)
     time.sleep(1.0)
+    still_open = app.proc.poll() is None
+    app.proc.kill()
+    app.proc.wait()
+    assert still_open, "the program closed without asking about the captured image"
+
+
+# Window points of the canvas's top-left corner: right of the tool column, below the menu bar.
+CANVAS_ORIGIN = (150, 20)
+
+
+def page_differs(app, reference, x, y, w, h, page_x=0, page_y=0):
+    """Shows the page at actual size (Ctrl+1: its top-left corner at the canvas's) and counts
+    the pixels of its w × h rectangle at (page_x, page_y) that differ from the screenshot
+    `reference` at (x, y)."""
+    key(app, "ctrl+1")
+    time.sleep(0.5)
     shot = window_shot(app)
-    _, _, w, h = window_geometry(app)
-    words = ocr_words(shot, 0, 0, w, h)
-    cancel = find_word(words, "Cancelar")
-    assert cancel, f"no save-changes prompt: {words}"
-    # OCR reads the "Não salvar" button as one word or two: the first word left of
-    # "Cancelar" on its row.
-    row = sorted((wd for wd in words if abs(wd[2] - cancel[1]) < 4 and wd[1] < cancel[0]), key=lambda wd: wd[1])
-    assert row, f"no button beside Cancelar: {words}"
-    click_at(app, row[0][1], row[0][2])
-    app.proc.wait(10)
-    return app.proc.returncode
+    got = shot.replace(".png", "-page.png")
+    want = shot.replace(".png", "-want.png")
+    ox, oy = CANVAS_ORIGIN
+    subprocess.run(["convert", shot, "-crop", f"{w}x{h}+{ox + page_x}+{oy + page_y}", "+repage", got], check=True)
+    subprocess.run(["convert", reference, "-crop", f"{w}x{h}+{x}+{y}", "+repage", want], check=True)
+    r = subprocess.run(["compare", "-metric", "AE", got, want, "null:"], stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, text=True)
+    return int(float(r.stderr.split()[0]))

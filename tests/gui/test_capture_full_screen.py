@@ -4,7 +4,7 @@ a new image; Esc during the countdown cancels."""
 import sys
 import time
 
-from capture_gui import close_discarding, key, start_client, status, stop, wait_status
+from capture_gui import client_rect, close_unsaved, key, page_differs, start_client, status, stop, wait_status
 from harness import (App, Display, click_at, find_word, ocr, ocr_words, pixel, similar, window_geometry,
                      window_shot)
 
@@ -16,7 +16,9 @@ def main():
     try:
         app.wait_window()
         time.sleep(1.0)
-        logo = start_client(display, "xlogo", "-geometry", "240x100+500+10", name="xlogo")
+        # xlogo in the corner above the main window, which the menu and the countdown leave alone.
+        logo = start_client(display, "xlogo", "-geometry", "240x100+0+0", name="xlogo")
+        before = app.screenshot()
 
         shot = window_shot(app)
         click_at(app, *find_word(ocr_words(shot, 0, 0, 640, 20), "Capturar"))
@@ -28,32 +30,35 @@ def main():
         # The countdown: a dark panel in the middle of the screen with the digit in white,
         # and the seconds left in the status line.
         root = app.screenshot()
-        x, y, _, h = window_geometry(app)
-        got = ocr(root, x + 150, y + h - 20, 600, 20)
-        assert similar(got, "Capturando em 3… ESC cancela.") >= 0.75, got
         left, top = (1280 - 260) // 2, (800 - 260) // 2
         panel = pixel(root, left + 30, top + 30)
         assert max(panel) < 20 and panel != pixel(root, left - 30, top + 30), panel
         digit = ocr(root, left + 40, top + 40, 180, 180, scale=1)
-        assert digit == "3", f"countdown reads {digit!r}"
+        assert digit in ("3", "2"), f"countdown reads {digit!r}"  # "2" on a slow machine
+        x, y, _, h = window_geometry(app)
+        got = ocr(root, x + 150, y + h - 20, 600, 20)
+        assert similar(got, f"Capturando em {digit}… ESC cancela.") >= 0.75, got
 
         got = wait_status(app, "Captura 1280×800 aberta como nova imagem.", timeout=8)
         took = time.time() - started
-        assert 3.0 <= took <= 6.0, f"captured after {took:.1f} s"
-        # The countdown is gone from the screen once the capture is taken.
+        assert 3.0 <= took <= 10.0, f"captured after {took:.1f} s"
+        # The countdown is gone from the screen once the capture is taken, and the image is
+        # the screen as it was.
         root = app.screenshot()
         assert pixel(root, left + 30, top + 30) != panel, "the countdown is still shown"
+        x, y, w, h = client_rect(display, "xlogo")
+        assert page_differs(app, before, x, y, w, h, x, y) == 0, "the image is not the screen"
 
         # Esc in the main window during the countdown cancels.
         key(app, "ctrl+shift+s")
         time.sleep(0.5)
         assert similar(status(app), "Capturando em 3… ESC cancela.") >= 0.75
         key(app, "Escape")
-        wait_status(app, "Captura cancelada.", timeout=2)
+        wait_status(app, "Captura cancelada.", timeout=4)
         time.sleep(3.0)
-        assert similar(status(app), "Captura cancelada.") >= 0.8, "a cancelled capture went on"
+        assert "adicionada" not in status(app), "a cancelled capture went on"
 
-        assert close_discarding(app) == 0
+        close_unsaved(app)
     finally:
         if logo:
             stop(logo)

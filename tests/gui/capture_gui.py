@@ -44,7 +44,7 @@ def status(app):
     return ocr(shot, 150, h - 20, 600, 20)
 
 
-def wait_status(app, text, timeout=8.0, threshold=0.8):
+def wait_status(app, text, timeout=15.0, threshold=0.8):
     """Waits until the status line reads like `text`; the last reading otherwise."""
     end = time.time() + timeout
     got = ""

@@ -185,13 +185,18 @@ def window_shot(app, path=None):
     return path
 
 
+# One thread per reading: the GUI tests run side by side, and tesseract's own threads then
+# only fight each other (a reading took close to a minute on a loaded machine).
+_OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+
+
 def ocr(path, x, y, w, h, scale=4):
     """The text tesseract reads in a rectangle of an image (light text on a dark ground)."""
     tmp = path.replace(".png", f"-ocr-{x}-{y}.png")
     subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", f"{scale * 100}%",
                     "-colorspace", "Gray", "-negate", "-normalize", tmp], check=True)
     out = subprocess.run(["tesseract", tmp, "-", "--psm", "7"], stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, check=True).stdout
+                         stderr=subprocess.DEVNULL, text=True, check=True, env=_OCR_ENV).stdout
     return " ".join(out.split())
 
 
@@ -201,7 +206,7 @@ def ocr_words(path, x, y, w, h, scale=4):
     subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", f"{scale * 100}%",
                     "-colorspace", "Gray", "-negate", "-normalize", tmp], check=True)
     out = subprocess.run(["tesseract", tmp, "-", "--psm", "11", "tsv"], stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, check=True).stdout
+                         stderr=subprocess.DEVNULL, text=True, check=True, env=_OCR_ENV).stdout
     words = []
     for line in out.splitlines()[1:]:
         f = line.split("\t")

@@ -16,7 +16,7 @@ def app_list(app, *names):
     """Opens the "Capturar app" window and waits until it lists `names`: the words read
     there, each with its place."""
     key(app, "ctrl+shift+a")
-    end = time.time() + 5
+    end = time.time() + 15
     while time.time() < end:
         # Only where the list window stands (Dear ImGui's first place for a window): the
         # picture on the canvas beside it confuses the reading.
@@ -65,7 +65,7 @@ def main():
         words = app_list(app, "XLogo")
         click_at(app, *find_word(words, "XLogo"))
         size = [w + left + right, h + top + bottom]
-        got = wait_status(app, "Captura {}×{} aberta como nova imagem.".format(*size), timeout=5)
+        got = wait_status(app, "Captura {}×{} aberta como nova imagem.".format(*size), timeout=15)
         assert numbers(got) == size, got
         assert page_differs(app, screen, x, y, w, h, left, top) == 0, "the image is not xlogo's window"
 
@@ -76,7 +76,7 @@ def main():
         words = app_list(app, "XClock")
         click_at(app, *find_word(words, "XClock"))
         size = [w + left + right, h + top + bottom]
-        got = wait_status(app, "XClock (1) ({}×{}) adicionada como camada.".format(*size), timeout=5)
+        got = wait_status(app, "XClock (1) ({}×{}) adicionada como camada.".format(*size), timeout=15)
         assert numbers(got) == [1, *size], got
         # Higher than the page: the size question, left as it is.
         shot = window_shot(app)

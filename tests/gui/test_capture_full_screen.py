@@ -34,14 +34,14 @@ def main():
         panel = pixel(root, left + 30, top + 30)
         assert max(panel) < 20 and panel != pixel(root, left - 30, top + 30), panel
         digit = ocr(root, left + 40, top + 40, 180, 180, scale=1)
-        assert digit in ("3", "2"), f"countdown reads {digit!r}"  # "2" on a slow machine
+        assert digit in ("3", "2", "1"), f"countdown reads {digit!r}"  # less on a loaded machine
         x, y, _, h = window_geometry(app)
         got = ocr(root, x + 150, y + h - 20, 600, 20)
         assert similar(got, f"Capturando em {digit}… ESC cancela.") >= 0.75, got
 
-        got = wait_status(app, "Captura 1280×800 aberta como nova imagem.", timeout=8)
+        got = wait_status(app, "Captura 1280×800 aberta como nova imagem.", timeout=15)
         took = time.time() - started
-        assert 3.0 <= took <= 10.0, f"captured after {took:.1f} s"
+        assert 3.0 <= took <= 30.0, f"captured after {took:.1f} s"
         # The countdown is gone from the screen once the capture is taken, and the image is
         # the screen as it was.
         root = app.screenshot()
@@ -54,7 +54,7 @@ def main():
         time.sleep(0.5)
         assert similar(status(app), "Capturando em 3… ESC cancela.") >= 0.75
         key(app, "Escape")
-        wait_status(app, "Captura cancelada.", timeout=4)
+        wait_status(app, "Captura cancelada.", timeout=15)
         time.sleep(3.0)
         assert "adicionada" not in status(app), "a cancelled capture went on"
 

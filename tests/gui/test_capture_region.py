@@ -16,8 +16,8 @@ SHADE = 255 - 110  # white under the overlay's black shade at alpha 110
 
 def wait_overlay(app):
     """Waits until the frozen screen is up (the main window hidden, the hint shown)."""
-    wait_for(lambda: hidden(app), 4.0, "the main window to step aside")
-    end = time.time() + 5
+    wait_for(lambda: hidden(app), 10.0, "the main window to step aside")
+    end = time.time() + 15
     while time.time() < end:
         root = app.screenshot()
         hint = ocr(root, 340, 45, 600, 50)
@@ -47,23 +47,23 @@ def main():
         x, y, w, h = 91, 141, 1100, 540  # where the main window was
         assert pixel(frozen, x + w // 2, y + h // 2) == (0, 0, 0), pixel(frozen, x + w // 2, y + h // 2)
         display.run("xdotool", "key", "Escape")
-        wait_for(lambda: not hidden(app), 5.0, "the main window to come back")
-        wait_status(app, "Captura cancelada.", timeout=5)
+        wait_for(lambda: not hidden(app), 10.0, "the main window to come back")
+        wait_status(app, "Captura cancelada.", timeout=15)
 
         # A drag of 3 points is no area.
         key(app, "ctrl+shift+w")
         wait_overlay(app)
         drag(display, 600, 300, 3, 3, steps=3)
-        wait_for(lambda: not hidden(app), 5.0, "the main window to come back")
-        wait_status(app, "Captura cancelada.", timeout=5)
+        wait_for(lambda: not hidden(app), 10.0, "the main window to come back")
+        wait_status(app, "Captura cancelada.", timeout=15)
 
         # A drag over xlogo: the selection is outlined and measured while dragging; the
         # rectangle opens as a new image of its size.
         key(app, "ctrl+shift+w")
         wait_overlay(app)
         drag(display, 940, 40, 200, 80)
-        wait_for(lambda: not hidden(app), 5.0, "the main window to come back")
-        wait_status(app, "Captura 200×80 aberta como nova imagem.", timeout=5)
+        wait_for(lambda: not hidden(app), 10.0, "the main window to come back")
+        wait_status(app, "Captura 200×80 aberta como nova imagem.", timeout=15)
         assert page_differs(app, before, 940, 40, 200, 80) == 0, "the image is not the dragged area"
 
         # A larger rectangle becomes a layer and asks about the page size; enlarging the page
@@ -71,8 +71,8 @@ def main():
         key(app, "ctrl+shift+w")
         wait_overlay(app)
         drag(display, 400, 300, 300, 200)
-        wait_for(lambda: not hidden(app), 5.0, "the main window to come back")
-        wait_status(app, "Janela (2) (300×200) adicionada como camada.", timeout=5)
+        wait_for(lambda: not hidden(app), 10.0, "the main window to come back")
+        wait_status(app, "Janela (2) (300×200) adicionada como camada.", timeout=15)
         shot = window_shot(app)
         _, _, w, h = window_geometry(app)
         words = ocr_words(shot, 0, 0, w, h)
@@ -83,7 +83,7 @@ def main():
         at = find_word(ocr_words(window_shot(app), 0, 0, w, h), "Aplicar")
         assert at, "no Aplicar button"
         click_at(app, *at)
-        wait_status(app, "Imagem aumentada para 300×200.", timeout=5)
+        wait_status(app, "Imagem aumentada para 300×200.", timeout=15)
         size = ocr(window_shot(app), w - 120, h - 20, 120, 20)
         assert re.findall(r"\d+", size)[:2] == ["300", "200"], f"page size reads {size!r}"
 

@@ -138,4 +138,16 @@ constexpr bool checked_mul(T a, T b, T& out) {
     return !__builtin_mul_overflow(a, b, &out);
 }
 
+// a + b and a − b held at the range of int64_t instead of wrapping.
+constexpr int64_t sat_add(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
+constexpr int64_t sat_sub(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
+
 }  // namespace bw

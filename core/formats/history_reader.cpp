@@ -2,24 +2,11 @@
 
 #include <algorithm>
 
+#include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 
 namespace bw {
 namespace {
-
-constexpr int64_t kMaxPosition = 16'777'216;
-
-int64_t sat_sub(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
-
-int64_t sat_add(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
 
 struct PoolSlot {
     std::string key;
@@ -45,7 +32,7 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
             Layer layer = clone_layer(slot.layer->layer);
             const int64_t x = sat_sub(slot.layer->pos_x, step.at_x);
             const int64_t y = sat_sub(slot.layer->pos_y, step.at_y);
-            if (x < -kMaxPosition || x > kMaxPosition || y < -kMaxPosition || y > kMaxPosition)
+            if (x < -kMaxLayerPosition || x > kMaxLayerPosition || y < -kMaxLayerPosition || y > kMaxLayerPosition)
                 return fail("history layer too far");
             if (PixelContent* px = layer.pixels()) {
                 px->x = int32_t(x);
@@ -67,8 +54,8 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
             layer.id = id;
             u.layers.push_back(std::move(layer));
         }
-        u.origin_x = -sat_add(step.at_x, shift_x);
-        u.origin_y = -sat_add(step.at_y, shift_y);
+        u.origin_x = sat_sub(0, sat_add(step.at_x, shift_x));
+        u.origin_y = sat_sub(0, sat_add(step.at_y, shift_y));
         out.push_back(std::move(u));
     }
     return out;

@@ -20,6 +20,9 @@
 
 namespace bw {
 
+// Largest distance of a layer from the page corner, on either axis, once placed.
+inline constexpr int64_t kMaxLayerPosition = 16'777'216;
+
 // Size limits of images, ink boxes and image-object targets read from a file.
 inline constexpr uint32_t kRecordMaxSide = 16384;
 inline constexpr uint64_t kRecordMaxArea = 120'000'000;

@@ -17,14 +17,6 @@
 namespace bw {
 namespace {
 
-constexpr int64_t kMaxPosition = 16'777'216;
-
-int64_t sat_add(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
-
 int64_t floor_to_step(int64_t v, int64_t step) {
     int64_t q = v / step;
     if (v % step != 0 && v < 0) --q;
@@ -125,6 +117,9 @@ Result<NotebookPage> derive_notebook_page(const std::vector<KeptLayer>& kept) {
         w = page_side(tight.x0, tight.x1, lo);
         h = page_side(tight.y0, tight.y1, lo);
     }
+    // Positions near the ends of the 64-bit range cannot be shifted onto the page exactly.
+    constexpr __int128 kFar = __int128(1) << 62;
+    if (w.origin < -kFar || w.origin > kFar || h.origin < -kFar || h.origin > kFar) return fail(too_far_message());
     return NotebookPage{int64_t(w.origin), int64_t(h.origin), uint32_t(w.size), uint32_t(h.size)};
 }
 
@@ -187,7 +182,7 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
 
     for (KeptLayer& k : kept) {
         const int64_t x = sat_add(k.converted.pos_x, shift_x), y = sat_add(k.converted.pos_y, shift_y);
-        if (x < -kMaxPosition || x > kMaxPosition || y < -kMaxPosition || y > kMaxPosition)
+        if (x < -kMaxLayerPosition || x > kMaxLayerPosition || y < -kMaxLayerPosition || y > kMaxLayerPosition)
             return fail(too_far_message());
         if (PixelContent* px = k.converted.layer.pixels()) {
             px->x = int32_t(x);

@@ -106,6 +106,8 @@ TEST(NotebookReader, RefusalsLeaveTheDocumentAsItWas) {
                                                    "a": [0, 0], "b": [6000, 5000]}})"));
          },
          kTooBig},
+        {"notebook content at the end of the 64-bit range",
+         [&] { return notebook_file(notebook_doc(image_layer(INT64_MIN, INT64_MAX, ""))); }, kTooFar},
         {"image layer beyond the placement limit",
          [&] { return notebook_file(image_doc(8, 8, image_layer(-16'777'217, 0, ""))); }, kTooFar},
     };

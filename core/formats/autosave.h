@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/base/result.h"
+#include "core/formats/save_snapshot.h"
 #include "core/formats/saved_state.h"
 #include "core/model/document.h"
-#include "core/formats/save_snapshot.h"
 
 namespace bw {
 
@@ -41,9 +41,9 @@ void start_save_worker(SavedState& state, const SaveRunnerFactory& runners = mak
 // worker still owns the file).
 std::optional<std::string> save_recovery_now(SavedState& state, Document& doc, GridMode grid);
 
-// The user's Save and Save As: the container of the whole document (with the history, and
-// the view when given) written atomically to `target`; only after that succeeded is the
-// recovery copy deleted (`mark_saved`). Fails with the writer's or the system's text.
+// The user's Save and Save As: the container of the document as `request` asks (history,
+// view, grid) written atomically to `target`; only after that succeeded is the recovery
+// copy deleted (`mark_saved`). Fails with the writer's or the system's text.
 Status save_notebook_file(SavedState& state, Document& doc, const std::filesystem::path& target,
                           const SaveRequest& request);
 

@@ -44,6 +44,8 @@ std::vector<SaveResult> drain_save_results(SavedState& state) {
         apply_save_result(state, *r);
         out.push_back(std::move(*r));
     }
+    // A worker that ended without answering owes nothing more; the next job starts anew.
+    if (state.pending && state.results && state.results->closed()) state.pending = false;
     return out;
 }
 

@@ -210,6 +210,27 @@ TEST(NotebookReader, LayersOfANewerVersionAreLeftOutAndCounted) {
     EXPECT_EQ(doc.message, "1 " + kNewer);
 }
 
+TEST(NotebookReader, BadStrokePointsCostOnlyTheirLayer) {
+    const std::string ink = R"({"object": {"type": "ink", "pos": [0, 0], "size": [5, 5], "strokes": [{"pen": "pen",
+        "color": [0, 0, 0, 255], "size": 2, "at": [0, 0], "points": [1, 2, 3, 4]}]}})";
+    Document doc = fresh();
+    ASSERT_TRUE(load(doc, notebook_file(image_doc(8, 8, ink + ", " + image_layer(0, 0, "")))));
+    EXPECT_EQ(doc.layers.size(), 1u);
+    EXPECT_EQ(doc.message, "1 " + kNewer);
+}
+
+TEST(NotebookReader, DeepNestingNeverExhaustsTheStack) {
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    // Skipped under an unknown key: the file opens.
+    Document doc = fresh();
+    ASSERT_TRUE(load(doc, notebook_file(image_doc(8, 8, "", R"(, "later": )" + deep))));
+    // Where a value is kept, past 127 levels the file is refused as damaged.
+    Document refused = fresh();
+    Result<NotebookViewState> r = load(refused, notebook_file(image_doc(8, 8, R"({"object": )" + deep + "}")));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), kDamaged);
+}
+
 TEST(NotebookReader, OpacityIsMadeValid) {
     const std::string layers = R"({"opacity": 1.7, "object": {"type": "image", "pos": [0, 0]}},
                                   {"opacity": -0.2, "object": {"type": "image", "pos": [0, 0]}})";

@@ -9,10 +9,10 @@
 #include "app/documents/file_dialogs.h"
 #include "app/documents/image_layer.h"
 #include "app/documents/open_file.h"
-#include "app/documents/open_notebook.h"
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"
 #include "core/base/tr.h"
+#include "core/model/replace_layers.h"
 #include "core/render/layer_ops.h"
 
 namespace bw {
@@ -59,7 +59,7 @@ void close_current_image(AppState& app) {
     if (app.docs.size() > 1) {
         remove_current_tab(app);
     } else {
-        clear_document_content(app.doc);
+        replace_layers(app.doc, {}, 0, 0);
         app.doc_path.reset();
         app.layered_save_fingerprint.reset();
         set_layer_selection(app.doc, {});

@@ -6,6 +6,7 @@
 #include "app/documents/notebook_save.h"
 #include "app/unsaved_work.h"
 #include "core/base/tr.h"
+#include "core/formats/decoded_picture.h"
 #include "core/formats/export_file.h"
 #include "core/formats/file_names.h"
 #include "core/formats/page_export.h"
@@ -98,16 +99,17 @@ bool export_document_to(AppState& app, const std::filesystem::path& path, double
     const std::optional<ExportFormat> format = export_format_from_extension(format_text);
 
     Status written;
-    if (notebook_file) {
-        // The notebook file is about to replace whatever is at `path`; a document whose
-        // autosave copy lives there moves its copy elsewhere first.
-        move_copies_away_from(app, path);
-        written = save_notebook_file(app, path);
-    } else if (!format) {
+    if (!notebook_file && !format) {
         written = fail("formato ." + format_text + " não suportado");
     } else {
+        // The file is about to replace whatever is at `path`; a document whose autosave copy
+        // lives there moves its copy elsewhere first.
         move_copies_away_from(app, path);
-        written = write_page_file(app, path, *format);
+        // Composing or encoding a large page can run out of memory; that must end in a
+        // message, not in an abort that loses every open document.
+        written = catch_out_of_memory([&]() -> Status {
+            return notebook_file ? save_notebook_file(app, path) : write_page_file(app, path, *format);
+        });
     }
     if (!written) {
         set_status(app, tr_fmt("Erro ao salvar: {e}", {{"e", written.error()}}), t);

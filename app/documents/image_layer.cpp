@@ -9,6 +9,7 @@
 #include "core/base/numeric.h"
 #include "core/base/tr.h"
 #include "core/formats/decoded_picture.h"
+#include "core/model/replace_layers.h"
 #include "core/model/undo_history.h"
 #include "core/render/layer_ops.h"
 #include "core/render/resample.h"
@@ -47,12 +48,9 @@ void add_image_layer(AppState& app, PixelBuffer picture, std::string_view base_n
         if (doc.selection && (doc.selection->width != doc.width || doc.selection->height != doc.height))
             doc.selection.reset();
     } else {
-        doc.layers.clear();
-        doc.width = picture.width;
-        doc.height = picture.height;
-        doc.notebook = false;
-        ++doc.revision;
-        reset_document_state(doc);
+        // The picture is the page: no size check, its decoder's limits bound it; and no undo
+        // step, so Undo cannot take the picture away again.
+        replace_layers(doc, {}, picture.width, picture.height);
     }
 
     Layer layer;

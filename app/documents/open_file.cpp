@@ -15,6 +15,7 @@
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
 #include "core/formats/picture_decode.h"
+#include "core/model/replace_layers.h"
 #include "core/model/undo_history.h"
 #include "core/render/layer_ops.h"
 
@@ -30,7 +31,7 @@ bool has_page(const Document& doc) { return doc.width != 0 && doc.height != 0; }
 // A new tab (or the empty start document) emptied for a picture to become its page.
 void empty_new_document(AppState& app) {
     new_document_tab(app);
-    clear_document_content(app.doc);
+    replace_layers(app.doc, {}, 0, 0);
 }
 
 void place_picture(AppState& app, PixelBuffer picture, const std::filesystem::path& path, bool as_layer, double now) {

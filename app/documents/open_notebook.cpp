@@ -8,20 +8,8 @@
 #include "app/documents/open_file.h"
 #include "core/base/tr.h"
 #include "core/formats/file_read.h"
-#include "core/model/undo_history.h"
 
 namespace bw {
-
-void clear_document_content(Document& doc) {
-    doc.layers.clear();
-    doc.width = doc.height = 0;
-    doc.notebook = false;
-    doc.save_anchor.reset();
-    doc.pending_shift_x = doc.pending_shift_y = 0;
-    doc.origin_x = doc.origin_y = 0;
-    ++doc.revision;
-    reset_document_state(doc);
-}
 
 void open_notebook(AppState& app, const std::filesystem::path& path, double now) {
     auto failed = [&](const std::string& e) { set_status(app, tr_fmt("Erro ao abrir: {e}", {{"e", e}}), now); };

@@ -12,8 +12,4 @@ namespace bw {
 // "Erro ao abrir: {e}" and changes nothing.
 void open_notebook(AppState& app, const std::filesystem::path& path, double now);
 
-// Empties the document's page and layers as a content replacement: not a notebook, no
-// origin, a new revision, histories and selections cleared.
-void clear_document_content(Document& doc);
-
 }  // namespace bw

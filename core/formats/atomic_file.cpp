@@ -9,11 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/formats/file_io.h"
+
 namespace bw {
 namespace {
-
-// Larger single writes are split by the kernel anyway (at about 2 GiB).
-constexpr size_t kMaxWriteChunk = size_t{1} << 30;
 
 class Fd {
 public:
@@ -31,34 +30,8 @@ private:
     int fd_;
 };
 
-Status write_all(int fd, std::span<const uint8_t> content) {
-    const uint8_t* p = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left < kMaxWriteChunk ? left : kMaxWriteChunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(os_error_text(errno));
-        }
-        if (n == 0) return fail("failed to write whole buffer");
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return {};
-}
-
 int open_temp(const std::filesystem::path& temp) {
-    int fd;
-    do fd = ::open(temp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int fsync_retry(int fd) {
-    int r;
-    do r = ::fsync(fd);
-    while (r != 0 && errno == EINTR);
-    return r;
+    return open_retrying(temp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 }  // namespace
@@ -86,14 +59,9 @@ Status write_file_atomically(const std::filesystem::path& target, std::span<cons
     // The rename would replace a read-only file without asking (permissions guard the folder
     // here, not the file), so a target without any write permission is refused as the
     // system refuses writing into it; the same goes for a target this process may not write.
-    std::optional<mode_t> keep_mode;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if ((st.st_mode & 0222) == 0) return fail(os_error_text(EACCES));
-        if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
-            return fail(os_error_text(errno));
-        keep_mode = st.st_mode & 0777;  // a replaced file keeps its permissions
-    }
+    Result<std::optional<mode_t>> keep = replaceable_target_mode(target);
+    if (!keep) return std::move(keep).take_error();
+    const std::optional<mode_t> keep_mode = *keep;  // a replaced file keeps its permissions
 
     const std::filesystem::path temp = atomic_temp_path(target);
     // O_NOFOLLOW: a symbolic link planted under the temporary name is never written through.
@@ -113,21 +81,14 @@ Status write_file_atomically(const std::filesystem::path& target, std::span<cons
     };
 
     if (keep_mode && ::fchmod(fd.get(), *keep_mode) != 0) return give_up(os_error_text(errno));
-    if (Status s = write_all(fd.get(), content); !s) return give_up(s.error());
-    if (fsync_retry(fd.get()) != 0) return give_up(os_error_text(errno));
+    if (Status s = write_whole(fd.get(), content); !s) return give_up(s.error());
+    if (fsync_retrying(fd.get()) != 0) return give_up(os_error_text(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(os_error_text(errno));
 
     // The rename itself must reach the device too, or a crash could bring back the old name.
     // Some file systems cannot sync a folder; the content is already complete under its new
     // name by then, so that is not reported as a failed write.
-    const std::string dir = folder.empty() ? std::string(".") : folder.native();
-    int dfd;
-    do dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (dfd < 0 && errno == EINTR);
-    if (dfd >= 0) {
-        fsync_retry(dfd);
-        ::close(dfd);
-    }
+    sync_folder(folder);
     fd.close();
     return {};
 }

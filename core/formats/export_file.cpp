@@ -10,44 +10,16 @@
 #include <unistd.h>
 
 #include "core/formats/atomic_file.h"
+#include "core/formats/file_io.h"
 
 namespace bw {
 namespace {
 
-constexpr size_t kMaxWriteChunk = size_t{1} << 30;
 // Pieces smaller than this are gathered before they go to the system.
 constexpr size_t kBufferBytes = 1 << 16;
 // A crash can leave a temporary file behind; it is never ours to remove, so the next free
 // name is used instead.
 constexpr int kTempNameAttempts = 100;
-
-int retry_open(const char* path, int flags, mode_t mode) {
-    int fd;
-    do fd = ::open(path, flags, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int fsync_retry(int fd) {
-    int r;
-    do r = ::fsync(fd);
-    while (r != 0 && errno == EINTR);
-    return r;
-}
-
-Status write_all(int fd, const uint8_t* p, size_t left) {
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left < kMaxWriteChunk ? left : kMaxWriteChunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(os_error_text(errno));
-        }
-        if (n == 0) return fail(os_error_text(EIO));
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return {};
-}
 
 std::filesystem::path numbered_temp_path(const std::filesystem::path& target, int n) {
     if (n == 0) return export_temp_path(target);
@@ -68,7 +40,7 @@ public:
         for (int n = 0; n < kTempNameAttempts; ++n) {
             const std::filesystem::path temp = numbered_temp_path(target, n);
             // O_EXCL with O_CREAT never opens what is already there, a link included.
-            const int fd = retry_open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+            const int fd = open_retrying(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0) {
                 fd_ = fd;
                 path_ = temp;
@@ -83,7 +55,7 @@ public:
     Status write(std::span<const uint8_t> bytes) {
         if (bytes.size() >= kBufferBytes) {
             if (Status s = flush(); !s) return s;
-            return write_all(fd_, bytes.data(), bytes.size());
+            return write_whole(fd_, bytes);
         }
         if (buffer_.size() + bytes.size() > kBufferBytes)
             if (Status s = flush(); !s) return s;
@@ -95,7 +67,7 @@ public:
     // systems) and renames over the target.
     Status commit(const std::filesystem::path& target) {
         if (Status s = flush(); !s) return s;
-        if (fsync_retry(fd_) != 0) return fail(os_error_text(errno));
+        if (fsync_retrying(fd_) != 0) return fail(os_error_text(errno));
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) return fail(os_error_text(errno));
@@ -107,7 +79,7 @@ public:
 private:
     Status flush() {
         if (buffer_.empty()) return {};
-        Status s = write_all(fd_, buffer_.data(), buffer_.size());
+        Status s = write_whole(fd_, buffer_);
         buffer_.clear();
         return s;
     }
@@ -117,15 +89,6 @@ private:
     std::vector<uint8_t> buffer_;
 };
 
-void sync_folder(const std::filesystem::path& folder) {
-    const std::string dir = folder.empty() ? std::string(".") : folder.native();
-    const int dfd = retry_open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dfd >= 0) {
-        fsync_retry(dfd);
-        ::close(dfd);
-    }
-}
-
 }  // namespace
 
 std::filesystem::path export_temp_path(const std::filesystem::path& target) {
@@ -133,26 +96,16 @@ std::filesystem::path export_temp_path(const std::filesystem::path& target) {
 }
 
 Status write_export_file(const std::filesystem::path& target, const std::function<Status(const ExportSink&)>& produce) {
-    // The rename would replace a file the user made read-only without asking.
-    std::optional<mode_t> keep_mode;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
-        if (S_ISREG(st.st_mode)) {
-            if ((st.st_mode & 0222) == 0) return fail(os_error_text(EACCES));
-            if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
-                return fail(os_error_text(errno));
-            keep_mode = st.st_mode & 0777;  // a replaced file keeps its permissions
-        }
-    }
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
+    Result<std::optional<mode_t>> keep_mode = replaceable_target_mode(target);
+    if (!keep_mode) return std::move(keep_mode).take_error();
 
     TempFile temp;
-    if (Status s = temp.create(target, keep_mode); !s) return s;
+    if (Status s = temp.create(target, *keep_mode); !s) return s;
     const ExportSink sink = [&temp](std::span<const uint8_t> bytes) { return temp.write(bytes); };
     if (Status s = produce(sink); !s) return s;
     if (Status s = temp.commit(target); !s) return s;
-    // The rename must reach the device too; a folder that cannot be synced is not a failed
-    // save, since the file is complete under its name by then.
     sync_folder(target.parent_path());
     return {};
 }

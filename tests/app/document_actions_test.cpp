@@ -160,11 +160,7 @@ TEST(DocumentActions, CancelDuringQuitKeepsEveryDocumentProtected) {
 TEST(DocumentActions, ClosingAMiddleTabKeepsTheOthersInOrder) {
     TempDir dir;
     auto app = test::state_in(dir);
-    give_page(*app, 4, 4, "/f/a.png");
-    for (const char* f : {"/f/b.png", "/f/c.png"}) {
-        new_document_tab(*app);
-        give_page(*app, 4, 4, f);
-    }
+    test::open_tabs(*app, {"/f/a.png", "/f/b.png", "/f/c.png"});
     switch_document_tab(*app, 1);
     close_current_image(*app);
     EXPECT_EQ(app->docs.size(), 2u);

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/documents/document_tabs.h"
 #include "app/unsaved_work.h"
 #include "core/model/undo_history.h"
 #include "formats/test_files.h"
@@ -42,6 +44,14 @@ inline void give_page(AppState& app, uint32_t w, uint32_t h, std::optional<std::
     app.doc_path = std::move(path);
     app.baseline_revision = app.doc.revision;
     app.baseline_layers_hash = layer_stack_hash(app.doc);
+}
+
+// Documents with pages opened from these files, each in its tab; the last is current.
+inline void open_tabs(AppState& app, std::initializer_list<const char*> files) {
+    for (const char* f : files) {
+        new_document_tab(app);
+        give_page(app, 4, 4, std::filesystem::path(f));
+    }
 }
 
 // One recorded edit: an undo step and a changed revision.

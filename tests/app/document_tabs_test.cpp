@@ -76,11 +76,7 @@ TEST(DocumentTabs, RemovingTheCurrentTabMakesTheNextOneCurrent) {
     for (const Case c : {Case{1, 1, "/f/c.png"}, Case{2, 1, "/f/b.png"}, Case{0, 0, "/f/b.png"}}) {
         TempDir dir;
         auto app = test::state_in(dir);
-        give_page(*app, 4, 4, "/f/a.png");
-        for (const char* f : {"/f/b.png", "/f/c.png"}) {
-            new_document_tab(*app);
-            give_page(*app, 4, 4, f);
-        }
+        test::open_tabs(*app, {"/f/a.png", "/f/b.png", "/f/c.png"});
         switch_document_tab(*app, c.remove);
         remove_current_tab(*app);
         EXPECT_EQ(app->docs.size(), 2u);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/document_fixtures.h"
@@ -29,13 +34,6 @@ void half_transparent_page(AppState& app) {
     app.doc.width = 6;
     app.doc.height = 4;
     app.doc.layers.push_back(test::pixel_layer(app.doc.new_layer_id(), std::move(p)));
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 TEST(SaveDialog, ProposesTheDocumentsFormatNameAndFolder) {
@@ -109,7 +107,7 @@ TEST(ExportDocument, EveryRasterFormatReadsBackInOutsideTools) {
                   test::shell_quoted(dir.path / "a.webp") + " null: 2>&1",
               &st);
     EXPECT_EQ(st, 0) << "lossless WebP equals the PNG pixel for pixel";
-    EXPECT_EQ(names_in(dir.path).size(), 13u) << "the twelve files and the session file, no temporary file";
+    EXPECT_EQ(file_names_in(dir.path).size(), 13u) << "the twelve files and the session file, no temporary file";
 }
 
 TEST(ExportDocument, OnlyFilesThatKeepThePageWholeMarkTheDocumentSaved) {
@@ -195,7 +193,7 @@ TEST(ExportDocument, FailuresSayWhyAndChangeNothing) {
     EXPECT_EQ(read_text(target), "old");
     EXPECT_EQ(app->doc_path, std::filesystem::path("/a/antes.png"));
     EXPECT_TRUE(app->prefs.recent.empty());
-    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"keep.png"})) << "no temporary file is left";
+    EXPECT_EQ(file_names_in(dir.path), (std::vector<std::string>{"keep.png"})) << "no temporary file is left";
 }
 
 TEST(ExportDocument, ANotebookExportsItsContentWithAMargin) {
@@ -222,6 +220,40 @@ TEST(ExportDocument, ANotebookExportsItsContentWithAMargin) {
     app->doc.layers[0].pixels()->x = 16199 - 89;
     EXPECT_FALSE(export_document_to(*app, dir.path / "wide.png", 0));
     EXPECT_EQ(app->status_text, "Erro ao salvar: O Caderno é grande demais para salvar (limite de 16.384 px por lado).");
+}
+
+// The virtual memory this process has mapped, in bytes.
+uint64_t mapped_bytes() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Exports a notebook whose page needs more memory than the process may take; exits 0 when
+// the export failed with the out-of-memory message.
+[[noreturn]] void export_with_little_memory() {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    app->doc.notebook = true;
+    app->doc.width = app->doc.height = 512;
+    // Two dots far apart: a 10,272-pixel square area, whose paper and composed page take
+    // about 420 MB each; the process may map only 300 MB more.
+    app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(1, 1, {0, 0, 0, 255})));
+    app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(1, 1, {0, 0, 0, 255})));
+    app->doc.layers[1].pixels()->x = app->doc.layers[1].pixels()->y = 9999;
+    rlimit limit{};
+    limit.rlim_cur = mapped_bytes() + (300ull << 20);
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &limit);
+    const bool saved = export_document_to(*app, dir.path / "big.jpg", 1);
+    std::exit(!saved && app->status_text == "Erro ao salvar: memória insuficiente" ? 0 : 1);
+}
+
+TEST(ExportDocumentDeathTest, RunningOutOfMemoryIsAMessageNotAnAbort) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(export_with_little_memory(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -129,10 +129,7 @@ TEST(OpenFile, ANotebookOpensInANewTabAndAFailedOneLeavesTheCurrentTab) {
     app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), solid(6, 6, {9, 9, 9, 255}), "Tinta"));
     const auto path = dir.path / "nota.bwnb";
     ASSERT_TRUE(export_document_to(*app, path, 0));
-    for (const char* f : {"/f/b.png", "/f/c.png"}) {
-        new_document_tab(*app);
-        give_page(*app, 4, 4, f);
-    }
+    test::open_tabs(*app, {"/f/b.png", "/f/c.png"});
     switch_document_tab(*app, 1);
     std::ofstream(dir.path / "bad.bwnb") << "PK not really";
     open_file(*app, dir.path / "bad.bwnb", false, 0);

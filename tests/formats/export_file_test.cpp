@@ -17,13 +17,6 @@ std::span<const uint8_t> bytes_of(const std::string& s) { return {reinterpret_ca
 
 void put(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
-std::vector<std::string> names_in(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST(ExportFile, WritesInPiecesAndReplacesKeepingPermissions) {
     TempDir dir;
     const auto target = dir.path / "desenho.png";
@@ -39,7 +32,7 @@ TEST(ExportFile, WritesInPiecesAndReplacesKeepingPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"desenho.png"}) << "no temporary file is left";
+    EXPECT_EQ(file_names_in(dir.path), std::vector<std::string>{"desenho.png"}) << "no temporary file is left";
 }
 
 TEST(ExportFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
@@ -53,7 +46,7 @@ TEST(ExportFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error(), "codificador falhou");
     EXPECT_EQ(read_text(target), "keep me");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(file_names_in(dir.path), std::vector<std::string>{"a.png"});
 }
 
 TEST(ExportFile, WhatAlreadyHasTheTemporaryNameIsNeitherWrittenNorRemoved) {
@@ -68,7 +61,7 @@ TEST(ExportFile, WhatAlreadyHasTheTemporaryNameIsNeitherWrittenNorRemoved) {
     EXPECT_EQ(read_text(dir.path / ".brushwright-tmp-a.png"), "someone's");
     EXPECT_EQ(read_text(dir.path / "elsewhere"), "untouched");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path / ".brushwright-tmp1-a.png"));
-    EXPECT_EQ(names_in(dir.path).size(), 4u);
+    EXPECT_EQ(file_names_in(dir.path).size(), 4u);
 }
 
 TEST(ExportFile, RefusesTargetsItMayNotReplace) {

@@ -246,6 +246,16 @@ def click_at(app, x, y, settle=0.6):
     time.sleep(settle)
 
 
+def wait_for(predicate, timeout=10.0, what="condition"):
+    """Polls `predicate` until it is true; fails after `timeout` seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if predicate():
+            return
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
 def answer_file_dialog(display, title, path, timeout=15):
     """Types a full path into the program's open or save dialog (GTK's, titled `title`, such
     as "Open" or "Save") and presses Enter, as a user would."""

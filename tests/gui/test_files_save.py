@@ -10,16 +10,8 @@ import sys
 import tempfile
 import time
 
-from harness import App, Display, answer_file_dialog, find_word, menu_entry, ocr_words, window_geometry, window_shot
-
-
-def wait_for(predicate, timeout=10.0, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        if predicate():
-            return
-        time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
+from harness import (App, Display, answer_file_dialog, find_word, menu_entry, ocr_words, wait_for, window_geometry,
+                     window_shot)
 
 
 def identify(path):

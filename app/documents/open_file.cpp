@@ -7,13 +7,14 @@
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/image_layer.h"
-#include "app/documents/imports.h"
+#include "app/documents/psd_import.h"
 #include "app/documents/open_notebook.h"
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
+#include "core/formats/pdf_import.h"
 #include "core/formats/picture_decode.h"
 #include "core/model/replace_layers.h"
 #include "core/model/undo_history.h"
@@ -52,7 +53,7 @@ void open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, d
     }
     Result<std::vector<uint8_t>> bytes = read_file_bytes(path);
     if (!bytes) return open_failed(app, "Erro ao abrir PDF: {e}", bytes.error(), now);
-    Result<std::vector<PixelBuffer>> pages = import_pdf(std::move(*bytes));
+    Result<std::vector<PixelBuffer>> pages = import_pdf_pages(std::move(*bytes));
     if (!pages) return open_failed(app, "Erro ao abrir PDF: {e}", pages.error(), now);
     std::vector<PixelBuffer>& pictures = *pages;
     if (as_layer && has_page(app.doc)) {

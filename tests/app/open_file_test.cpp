@@ -7,6 +7,7 @@
 #include "app/documents/image_layer.h"
 #include "app/document_fixtures.h"
 #include "core/formats/jpeg_codec.h"
+#include "core/formats/pdf_writer.h"
 #include "core/formats/png_codec.h"
 #include "formats/outside_tools.h"
 
@@ -144,6 +145,39 @@ TEST(OpenFile, ANotebookOpensInANewTabAndAFailedOneLeavesTheCurrentTab) {
     EXPECT_EQ(app->doc.layers[1].name, "Tinta");
     EXPECT_EQ(app->status_text, "Aberto: " + path.string());
     EXPECT_FALSE(current_has_unsaved_work(*app)) << "its layers are kept in its own file";
+}
+
+TEST(OpenFile, APdfsPagesBecomeLayersTheFirstOneVisible) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    const auto page = dir.path / "page.pdf";
+    test::write_bytes(page, *write_pdf(solid(96, 96, {0, 0, 255, 255})));
+    const auto three = dir.path / "tres.pdf";
+    int st = 0;
+    test::run("qpdf --empty --pages " + test::shell_quoted(page) + " " + test::shell_quoted(page) + " " +
+                  test::shell_quoted(page) + " -- " + test::shell_quoted(three),
+              &st);
+    ASSERT_EQ(st, 0);
+    open_file(*app, three, false, 2);
+    ASSERT_EQ(app->doc.layers.size(), 3u);
+    EXPECT_EQ(app->doc.width, 144u);
+    EXPECT_EQ(app->doc.layers[0].name, "Fundo");
+    EXPECT_EQ(app->doc.layers[1].name, "Página 2 1");
+    EXPECT_EQ(app->doc.layers[2].name, "Página 3 1");
+    EXPECT_TRUE(app->doc.layers[0].visible);
+    EXPECT_FALSE(app->doc.layers[1].visible);
+    EXPECT_FALSE(app->doc.layers[2].visible);
+    EXPECT_TRUE(app->doc.undo.empty());
+    EXPECT_EQ(app->status_text, "PDF com 3 páginas: a primeira está visível; as outras são camadas ocultas.");
+
+    open_file(*app, page, true, 3);  // inserted as a layer: the first page only, named by the file
+    EXPECT_EQ(app->docs.size(), 1u);
+    ASSERT_EQ(app->doc.layers.size(), 4u);
+    EXPECT_EQ(app->doc.layers[3].name, "page 1");
+
+    std::ofstream(dir.path / "bad.pdf") << "not a pdf";
+    open_file(*app, dir.path / "bad.pdf", false, 4);
+    EXPECT_EQ(app->status_text, "Erro ao abrir PDF: PDF inválido ou protegido por senha (Invalid)");
 }
 
 TEST(OpenFile, ThreeDroppedPicturesOnTheStartDocumentMakeOneDocument) {

@@ -1,16 +1,11 @@
-// Until the PDF page renderer and the PSD reader are in place: the header checks that need
-// neither, then a refusal.
+// Until a PSD reader is in place: the header checks that need none, then a refusal.
 #include <cstring>
 
-#include "app/documents/imports.h"
+#include "app/documents/psd_import.h"
 #include "core/base/tr.h"
 #include "core/formats/file_read.h"
 
 namespace bw {
-
-Result<std::vector<PixelBuffer>> import_pdf(std::vector<uint8_t>) {
-    return fail("este PDF usa recursos que ainda não são suportados");
-}
 
 std::optional<PixelBuffer> import_psd(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
     auto failed = [&](const std::string& e) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/documents/document_tabs.h"
 #include "app/documents/export_document.h"
 #include "app/documents/image_layer.h"
@@ -178,6 +180,83 @@ TEST(OpenFile, APdfsPagesBecomeLayersTheFirstOneVisible) {
     std::ofstream(dir.path / "bad.pdf") << "not a pdf";
     open_file(*app, dir.path / "bad.pdf", false, 4);
     EXPECT_EQ(app->status_text, "Erro ao abrir PDF: PDF inválido ou protegido por senha (Invalid)");
+}
+
+// A PSD header of w × h with `layers` empty layer records and nothing else.
+std::vector<uint8_t> psd_with_records(uint32_t w, uint32_t h, int layers) {
+    std::vector<uint8_t> b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    auto p32 = [&](uint32_t v) { b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); };
+    p32(h), p32(w);
+    b.insert(b.end(), {0, 8, 0, 3});
+    p32(0), p32(0);
+    const uint32_t record = 16 + 2 + 12 + 4 + 12;
+    p32(4 + 2 + record * layers), p32(2 + record * layers);
+    b.insert(b.end(), {uint8_t(layers >> 8), uint8_t(layers)});
+    for (int i = 0; i < layers; ++i) {
+        for (int k = 0; k < 4; ++k) p32(0);
+        b.insert(b.end(), {0, 0, '8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
+        p32(12), p32(0), p32(0), p32(0);
+    }
+    b.insert(b.end(), {0, 0});
+    return b;
+}
+
+TEST(OpenFile, APsdOpensWithItsLayersOrFlattenedAsOne) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 12, 8);
+    Layer top = test::pixel_layer(app->doc.new_layer_id(), solid(3, 3, {0, 0, 255, 255}), "Texto");
+    top.visible = false;
+    top.opacity = 128.0f / 255.0f;
+    app->doc.layers.push_back(std::move(top));
+    const auto path = dir.path / "camadas.psd";
+    ASSERT_TRUE(export_document_to(*app, path, 0));
+
+    open_file(*app, path, false, 1);
+    ASSERT_EQ(app->docs.size(), 2u);
+    ASSERT_EQ(app->doc.layers.size(), 2u);
+    EXPECT_EQ(app->doc.layers[0].name, "Fundo");
+    EXPECT_EQ(app->doc.layers[1].name, "Texto");
+    EXPECT_FALSE(app->doc.layers[1].visible);
+    EXPECT_FLOAT_EQ(app->doc.layers[1].opacity, 128.0f / 255.0f);
+    EXPECT_NE(app->doc.layers[0].id, app->doc.layers[1].id);
+    EXPECT_FALSE(current_has_unsaved_work(*app)) << "opened from a layered file";
+    EXPECT_EQ(app->status_text, "Aberto: " + path.string());
+
+    open_file(*app, path, true, 2);
+    ASSERT_EQ(app->doc.layers.size(), 3u) << "inserted as one flattened layer";
+    EXPECT_EQ(app->doc.layers[2].name, "camadas 1");
+    EXPECT_EQ(app->doc.layers[2].pixels()->pixels->pixel(0, 0)[2], 10) << "the hidden layer is not in it";
+}
+
+TEST(OpenFile, PsdRefusals) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    std::vector<uint8_t> short_one(25, 0);
+    std::memcpy(short_one.data(), "8BPS", 4);
+    std::vector<uint8_t> header_only = psd_with_records(10, 10, 0);
+    header_only.resize(26);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"a.psd", short_one, "Erro ao abrir PSD: não é um arquivo PSD"},
+        {"b.psd", header_only, "Erro ao abrir PSD: PSD inválido: seção de camadas"},
+        {"c.psd", psd_with_records(16385, 1, 0), "Erro ao abrir PSD: PSD grande demais (16385 × 1); o limite é 16384 px por lado"},
+        {"d.psd", psd_with_records(10000, 12001, 0), "Erro ao abrir PSD: PSD grande demais (10000 × 12001); o limite é 16384 px por lado"},
+        {"e.psd", psd_with_records(6000, 6000, 21), "Erro ao abrir PSD: PSD com camadas demais para a memória (21 camadas de 6000 × 6000)"},
+    };
+    for (const Case& c : cases) {
+        test::write_bytes(dir.path / c.name, c.bytes);
+        open_file(*app, dir.path / c.name, false, 0);
+        EXPECT_EQ(app->status_text, c.status) << c.name;
+        EXPECT_EQ(app->doc.width, 0u);
+    }
+    give_page(*app, 4, 4);
+    open_file(*app, dir.path / "a.psd", true, 0);
+    EXPECT_EQ(app->status_text, "Erro ao abrir: não é um arquivo PSD") << "as a layer, the plain frame";
 }
 
 TEST(OpenFile, ThreeDroppedPicturesOnTheStartDocumentMakeOneDocument) {

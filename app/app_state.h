@@ -107,6 +107,10 @@ struct AppState {
     bool close_confirmed = false;  // the quit sequence allowed the window to close
     Tool current_tool = Tool::Move;
     Tool previous_tool = Tool::Move;
+    Tool last_shape_tool = Tool::Arrow;  // the shape or text tool chosen last (2..9)
+    // Renaming in the layers panel: the layer and the text typed so far; on while present.
+    LayerId rename_layer = 0;
+    std::optional<std::string> rename_buffer;
     ScreenRect canvas_rect;  // the canvas area of the last frame
     uint8_t grid_mode = 0;   // dot grid: 0 off, 1 background colour, 2 opposite colour
 

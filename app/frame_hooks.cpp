@@ -10,8 +10,7 @@ namespace bw {
 
 void layer_transform_keys(AppState&, FrameContext&) {}
 void text_edit_keys(AppState&, FrameContext&) {}
-void toolbar(AppState&, FrameContext&) {}
-void side_panel(AppState&, FrameContext&) {}
+void side_panel_properties(AppState&, FrameContext&) {}
 
 void take_text_preview(AppState& app) { app.text_preview.reset(); }
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }

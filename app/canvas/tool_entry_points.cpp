@@ -1,6 +1,9 @@
 // The program's table of tool entry points. A tool plugs in by naming its handlers here;
 // an empty entry does nothing, so a tool that has not arrived yet simply does not act.
+#include "app/canvas/eraser_tool.h"
+#include "app/canvas/pen_tool.h"
 #include "app/canvas/selection_tool.h"
+#include "app/canvas/shape_tool.h"
 #include "app/canvas/tool_actions.h"
 
 namespace bw {
@@ -27,6 +30,23 @@ ToolEntryPoints make_table() {
     t.selection_drag = selection_drag;
     t.selection_stop = selection_drag_stop;
     t.selection = draw_selection_overlays;
+
+    for (Tool shape : {Tool::Arrow, Tool::Rectangle, Tool::Circle, Tool::Line, Tool::Polygon})
+        t.drag_start[at(shape)] = shape_drag_start;
+    t.shape_drag = shape_drag;
+    t.shape_stop = shape_drag_stop;
+    t.drag_start[at(Tool::Gradient)] = gradient_drag_start;
+    t.gradient_drag = gradient_drag;
+    t.gradient_stop = gradient_drag_stop;
+    t.gradient_line = draw_gradient_line;
+
+    t.drag_start[at(Tool::Pen)] = pen_drag_start;
+    t.click[at(Tool::Pen)] = pen_click;
+    t.pen_drag = pen_drag_step;
+    t.drag_start[at(Tool::Eraser)] = eraser_drag_start;
+    t.click[at(Tool::Eraser)] = eraser_click;
+    t.eraser_drag = eraser_drag_step;
+    t.brush_circles = draw_brush_circles;
     return t;
 }
 

@@ -5,6 +5,5 @@
 namespace bw {
 
 void image_menu(AppState&, FrameContext&) {}
-void layers_menu(AppState&, FrameContext&) {}
 
 }  // namespace bw

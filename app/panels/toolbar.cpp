@@ -68,6 +68,8 @@ void choose_tool(AppState& app, Tool tool) {
 void toolbar(AppState& app, FrameContext&) {
     const UiPalette p = palette(app.prefs.night_theme);
     ImGui::Dummy(ImVec2(0, 6));
+    // The rows touch, so the column holds every tool and the zoom row in a small window.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     for (const ToolRow& row : kToolRows) {
         const std::string id = "##tool" + std::to_string(static_cast<int>(row.tool));
         const RowLook r = tool_row_frame(id.c_str(), app.current_tool == row.tool,
@@ -92,6 +94,7 @@ void toolbar(AppState& app, FrameContext&) {
                                                         IM_COL32(g.fg[0], g.fg[1], g.fg[2], g.fg[3]));
     row_label(g, tr("Grade"));
     if (g.clicked) app.grid_mode = next_grid_mode(app.grid_mode);
+    ImGui::PopStyleVar();
 
     ImGui::Dummy(ImVec2(0, 10));
     ImGui::Separator();

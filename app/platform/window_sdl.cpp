@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/platform/clipboard.h"
 #include "app/platform/overlay_window.h"
+#include "app/platform/pen_pressure.h"
 #include "app/platform/window.h"
 #include "app/platform/window_title_x11.h"
 #include "backends/imgui_impl_opengl3.h"
@@ -196,6 +198,7 @@ public:
             if (sdl_ready_) ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext(imgui_);
         }
+        pen_.reset();
         if (crosshair_) SDL_FreeCursor(crosshair_);
         if (gl_) SDL_GL_DeleteContext(gl_);
         if (win_) SDL_DestroyWindow(win_);
@@ -221,6 +224,7 @@ public:
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!win_) return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(win_, options.min_width, options.min_height);
+        pen_ = std::make_unique<PenPressureSource>(win_);
         if (options.icon && options.icon->width && options.icon->height &&
             options.icon->rgba.size() == size_t{options.icon->width} * options.icon->height * 4) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -352,6 +356,9 @@ private:
             InputEvent e;
             if (!translate(ev, e)) continue;
             is_translated_[i] = true;
+            if (e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
+                e.kind == InputEvent::Kind::PointerUp)
+                e.force = pen_->pointer_force(pointer_key(ev));
             // The window's close button sends a window event and then a quit event: one request.
             if (e.kind == InputEvent::Kind::CloseRequest) {
                 if (close_added) continue;
@@ -408,6 +415,7 @@ private:
     SDL_GLContext gl_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
     SDL_Cursor* crosshair_ = nullptr;
+    std::unique_ptr<PenPressureSource> pen_;
     bool crosshair_shown_ = false;
     std::string clipboard_buffer_;
     std::vector<SDL_Event> natives_;

@@ -6,6 +6,7 @@
 
 #include "app/capture/capture_app.h"
 #include "app/commands/command_conventions.h"
+#include "app/commands/layer_commands.h"
 #include "app/commands/selection_commands.h"
 #include "app/commands/undo_commands.h"
 #include "app/documents/document_tabs.h"
@@ -43,6 +44,8 @@ void invert(AppState& app, FrameContext& fx) { invert_selection(app, fx.time); }
 void reselect(AppState& app, FrameContext& fx) { restore_previous_selection(app, fx.time); }
 void deselect(AppState& app, FrameContext&) { deselect_with_undo(app); }
 void select_everything(AppState& app, FrameContext& fx) { select_all(app, fx.time); }
+void merge(AppState& app, FrameContext& fx) { merge_down(app, fx.time); }
+void duplicate(AppState& app, FrameContext& fx) { duplicate_layers(app, fx.time); }
 void open_file(AppState& app, FrameContext& fx) { request_document_action(app, {DocumentAction::Kind::OpenDialog, {}}, fx); }
 void new_image(AppState& app, FrameContext& fx) { request_document_action(app, {DocumentAction::Kind::NewImage, {}}, fx); }
 void quit(AppState& app, FrameContext& fx) { request_document_action(app, DocumentAction::quit(), fx); }
@@ -93,8 +96,8 @@ const std::array<Chord, 25> kChords{{
     {kCmd, key_of('w'), close_image},
     {kCmdShift, Key::Tab, previous_tab},
     {kCmd, Key::Tab, next_tab},
-    {kCmd, key_of('e'), nullptr},  // merge down
-    {kCmd, key_of('j'), nullptr},  // duplicate
+    {kCmd, key_of('e'), merge},
+    {kCmd, key_of('j'), duplicate},
     {kCmd, key_of('t'), nullptr},  // transform
     {kCmd, key_of('d'), deselect},
     {kCmd, key_of('a'), select_everything},
@@ -198,9 +201,13 @@ void handle_shortcuts(AppState& app, FrameContext& fx) {
     if (consume_shortcut_key(fx, kNone, Key::Escape)) escape(app, fx);  // 7
     // 8. Delete or Backspace: the selected pixels of the current layer; without a selection
     // the selected layers go (with the layer commands).
-    if (app.doc.selection && app.doc.current_layer &&
-        (consume_shortcut_key(fx, kNone, Key::Delete) || consume_shortcut_key(fx, kNone, Key::Backspace)))
-        erase_selection_content(app, fx.time);
+    const bool del = consume_shortcut_key(fx, kNone, Key::Delete);
+    if (del || consume_shortcut_key(fx, kNone, Key::Backspace)) {
+        if (app.doc.selection && app.doc.current_layer)
+            erase_selection_content(app, fx.time);
+        else
+            delete_selected_layers(app);
+    }
     brush_size(app, fx);    // 9
     nudge_layers(app, fx);  // 10
 }

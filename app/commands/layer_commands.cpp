@@ -14,6 +14,7 @@
 #include "core/render/layer_ops.h"
 #include "core/render/object_eraser.h"
 #include "core/render/pixel_eraser.h"
+#include "core/render/shape_render.h"
 #include "core/render/text_box.h"
 
 namespace bw {
@@ -394,13 +395,13 @@ void start_eraser_stroke(AppState& app, PointF point, double time) {
 ShapeBox shape_box(const ShapeObject& shape) {
     float x0 = std::min(shape.a.x, shape.b.x), x1 = std::max(shape.a.x, shape.b.x);
     float y0 = std::min(shape.a.y, shape.b.y), y1 = std::max(shape.a.y, shape.b.y);
-    if (shape.tool == Tool::Circle || shape.tool == Tool::Polygon) {
-        // The first point is the centre: the shape reaches its radius on every side.
-        const float r = std::hypot(shape.b.x - shape.a.x, shape.b.y - shape.a.y);
-        x0 = shape.a.x - r;
-        x1 = shape.a.x + r;
-        y0 = shape.a.y - r;
-        y1 = shape.a.y + r;
+    // A circle or polygon reaches its radius around the first point, a turned shape its
+    // corners: the box takes in everything the shape draws.
+    if (auto e = shape_extent(shape)) {
+        x0 = min_num(x0, e->left);
+        y0 = min_num(y0, e->top);
+        x1 = max_num(x1, e->right);
+        y1 = max_num(y1, e->bottom);
     }
     return ShapeBox{floor_sat<int64_t>(x0), floor_sat<int64_t>(y0), ceil_sat<int64_t>(x1), ceil_sat<int64_t>(y1)};
 }

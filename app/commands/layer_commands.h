@@ -65,8 +65,8 @@ void move_layer_down(AppState& app);
 // Shows or hides the current layer, with an undo step.
 void toggle_current_layer_visibility(AppState& app);
 
-// The rectangle of the new layer's box: a shape's points rounded outwards; circles and
-// polygons reach their radius around the centre point on every side.
+// The page rectangle a new shape needs: its two points and everything it draws (a circle's
+// or polygon's radius around the centre, a turned shape's corners), rounded outwards.
 struct ShapeBox {
     int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool operator==(const ShapeBox&) const = default;

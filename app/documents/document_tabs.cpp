@@ -20,6 +20,7 @@ void discard_transient_state(AppState& app) {
     clear_layer_textures(app, TextureBackend{platform::create_texture, platform::update_texture, platform::release_texture, 0});
     app.text_preview.reset();
     app.text_edit.reset();
+    app.rename_buffer.reset();  // layer ids repeat between documents
     app.gesture = CanvasGesture{};
     app.layer_transform.reset();
     app.transform_request.reset();

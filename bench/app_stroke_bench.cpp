@@ -1,0 +1,85 @@
+// Pointer to pixels: one frame's segment of a pen stroke on a 4096 × 4096 layer, painted
+// into the layer and its dirty rectangle uploaded into the layer's texture, as the canvas
+// does for every pointer event of a stroke. The upload goes through a real OpenGL context on
+// a private Xvfb server (the software renderer there); skips without one.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/canvas/layer_textures.h"
+#include "app/canvas/pen_tool.h"
+#include "app/platform/offscreen_gl.h"
+#include "core/model/document.h"
+#include "tests/app/private_xvfb.h"
+
+namespace {
+
+bw::test::PrivateXvfb& xvfb() {
+    static bw::test::PrivateXvfb server("1280x800x24");
+    return server;
+}
+
+// A 4096 × 4096 page with one white layer, the pen's stroke begun near its left edge and
+// every texture uploaded once.
+std::unique_ptr<bw::AppState> drawing_state(const bw::TextureBackend& gpu, float width, bool pressure) {
+    auto app = bw::make_app_state(bw::default_preferences());
+    bw::Document& doc = app->doc;
+    doc.width = doc.height = 4096;
+    bw::Layer layer;
+    layer.id = doc.new_layer_id();
+    layer.name = "Fundo";
+    layer.content = bw::PixelContent{
+        bw::SharedPixels(bw::PixelBuffer(4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 255))), {}, {}, 0, 0};
+    doc.layers.push_back(std::move(layer));
+    app->prefs.pen.size = width;
+    app->prefs.pen.vary = pressure;
+    bw::refresh_layer_textures(*app, gpu);
+    bw::begin_pen_stroke(*app, bw::PointF{100, 100}, 0.0);
+    bw::refresh_layer_textures(*app, gpu);
+    return app;
+}
+
+void BM_PenSegmentPaintAndUpload4096(benchmark::State& state) {
+    if (!xvfb().ok()) {
+        state.SkipWithError("no Xvfb for an OpenGL context");
+        return;
+    }
+    auto gl = bw::platform::OffscreenGl::open();
+    if (!gl) {
+        state.SkipWithError(gl.error().c_str());
+        return;
+    }
+    const bw::TextureBackend gpu = bw::gl_texture_backend();
+    const float width = static_cast<float>(state.range(0));
+    const bool pressure = state.range(1) != 0;
+    auto app = drawing_state(gpu, width, pressure);
+    // A zigzag across the page, 6 pixels per event: a brisk hand at 120 events a second.
+    double t = 0;
+    float x = 100, y = 100, dx = 6;
+    for (auto _ : state) {
+        t += 1.0 / 120;
+        x += dx;
+        if (x > 4000 || x < 100) {
+            dx = -dx;
+            y += 40;
+            if (y > 4000) y = 100;
+        }
+        const bw::ToolPointer p{bw::PointF{x, y + 20 * std::sin(x / 50)}, bw::PointF{}, bw::Mods{}, t,
+                                pressure ? std::optional<float>(0.5f + 0.4f * std::sin(x / 80)) : std::nullopt};
+        bw::pen_drag_step(*app, p);
+        bw::refresh_layer_textures(*app, gpu);
+        if (app->doc.dirty) {
+            state.SkipWithError("the dirty rectangle was not uploaded");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    bw::clear_layer_textures(*app, gpu);
+}
+BENCHMARK(BM_PenSegmentPaintAndUpload4096)
+    ->ArgsProduct({{8, 40}, {0, 1}})
+    ->ArgNames({"width", "pressure"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace

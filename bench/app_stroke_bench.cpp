@@ -83,3 +83,30 @@ BENCHMARK(BM_PenSegmentPaintAndUpload4096)
     ->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The press that starts a stroke on a 4096 × 4096 layer: the undo step, the stroke's copy
+// of the layer and its coverage, the first dab and its upload.
+void BM_PenStrokeStart4096(benchmark::State& state) {
+    if (!xvfb().ok()) {
+        state.SkipWithError("no Xvfb for an OpenGL context");
+        return;
+    }
+    auto gl = bw::platform::OffscreenGl::open();
+    if (!gl) {
+        state.SkipWithError(gl.error().c_str());
+        return;
+    }
+    const bw::TextureBackend gpu = bw::gl_texture_backend();
+    auto app = drawing_state(gpu, 8, false);
+    for (auto _ : state) {
+        app->doc.pen_stroke.reset();
+        bw::begin_pen_stroke(*app, bw::PointF{2000, 2000}, 1.0);
+        bw::refresh_layer_textures(*app, gpu);
+    }
+    bw::clear_layer_textures(*app, gpu);
+}
+BENCHMARK(BM_PenStrokeStart4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

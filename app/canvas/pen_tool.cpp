@@ -104,7 +104,9 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
     stroke.size = width;
     stroke.vary = pen.vary;
 
-    StrokeState state = begin_stroke_state(stroke, *px.pixels, sat_cast<int32_t>(double(px.x) + stroke.at_x),
+    // The pixels before the stroke are the undo step's: the stroke shares them, and the layer
+    // gets its own copy to paint into.
+    StrokeState state = begin_stroke_state(stroke, px.pixels, sat_cast<int32_t>(double(px.x) + stroke.at_x),
                                            sat_cast<int32_t>(double(px.y) + stroke.at_y));
     state.last_time = time;
     const auto dirty = paint_first_dab(state, layer_pixels_mut(px), -stroke.at_x, -stroke.at_y, selection_of(doc));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/zeroed_allocator.h"
 #include "core/model/layer.h"
 #include "core/model/selection_mask.h"
 
@@ -25,8 +26,8 @@ DirtyRect join(const DirtyRect& a, const DirtyRect& b);
 
 // Painting state of one stroke while it is drawn or replayed.
 struct StrokeState {
-    PixelBuffer snapshot;         // target pixels when the stroke began
-    std::vector<float> coverage;  // one per snapshot pixel: highest dab strength reached
+    SharedPixels snapshot;  // target pixels when the stroke began (shared with its undo step)
+    ZeroedFloats coverage;  // one per snapshot pixel: highest dab strength reached
     float last_x = 0, last_y = 0;  // stroke coordinates
     float last_pressure = 1.0f;
     double last_time = 0;  // kept for the canvas's speed estimate
@@ -42,7 +43,7 @@ struct StrokeState {
 // Per-pixel state of one erase gesture.
 struct EraserState {
     std::vector<uint8_t> alpha;    // target alpha when the gesture began
-    std::vector<float> strength;   // highest erasing strength reached
+    ZeroedFloats strength;         // highest erasing strength reached
     uint32_t width = 0, height = 0;
 };
 

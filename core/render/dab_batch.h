@@ -84,7 +84,7 @@ constexpr size_t kCoveragePad = 4;
 struct PaintArea {
     uint8_t* target = nullptr;
     size_t target_stride = 0;
-    uint8_t* snapshot = nullptr;
+    const uint8_t* snapshot = nullptr;
     size_t snapshot_stride = 0;
     float* coverage = nullptr;
     size_t coverage_len = 0;  // floats readable from `coverage`, padding included

@@ -40,9 +40,14 @@ void set_stroke_fields(StrokeState& s, const Stroke& stroke, int32_t mask_origin
 
 StrokeState begin_stroke_state(const Stroke& stroke, const PixelBuffer& target, int32_t mask_origin_x,
                                int32_t mask_origin_y) {
+    return begin_stroke_state(stroke, SharedPixels(target), mask_origin_x, mask_origin_y);
+}
+
+StrokeState begin_stroke_state(const Stroke& stroke, SharedPixels target, int32_t mask_origin_x,
+                               int32_t mask_origin_y) {
     StrokeState s;
-    s.snapshot = target;
-    s.coverage.assign(target.pixel_count() + kCoveragePad, 0.0f);
+    s.coverage = ZeroedFloats(target->pixel_count() + kCoveragePad);
+    s.snapshot = std::move(target);
     set_stroke_fields(s, stroke, mask_origin_x, mask_origin_y);
     return s;
 }
@@ -62,13 +67,13 @@ namespace {
 
 // The area of a live stroke: the whole target, with the state's snapshot and coverage.
 std::optional<PaintArea> whole_target(StrokeState& s, PixelBuffer& target) {
-    if (target.width != s.snapshot.width || target.height != s.snapshot.height || !target.valid() ||
-        !s.snapshot.valid() || s.coverage.size() < target.pixel_count())
+    if (target.width != s.snapshot->width || target.height != s.snapshot->height || !target.valid() ||
+        !s.snapshot->valid() || s.coverage.size() < target.pixel_count())
         return std::nullopt;
     PaintArea a;
     a.target = target.data.data();
     a.target_stride = size_t(target.width) * 4;
-    a.snapshot = s.snapshot.data.data();
+    a.snapshot = s.snapshot->data.data();
     a.snapshot_stride = a.target_stride;
     a.coverage = s.coverage.data();
     a.coverage_len = s.coverage.size();

@@ -18,6 +18,10 @@ namespace bw {
 // when drawing live) and the canvas position of the stroke origin for selection look-ups.
 StrokeState begin_stroke_state(const Stroke& stroke, const PixelBuffer& target, int32_t mask_origin_x = 0,
                                int32_t mask_origin_y = 0);
+// The same with the target's pixels shared instead of copied: a live stroke takes the layer's
+// buffer just before it is copied for writing, so the snapshot costs nothing.
+StrokeState begin_stroke_state(const Stroke& stroke, SharedPixels target, int32_t mask_origin_x = 0,
+                               int32_t mask_origin_y = 0);
 
 // Radius and strength of one dab of the state's pen at pressure p; a strength of 0 or
 // below paints nothing.

@@ -13,7 +13,7 @@ void reset_eraser_state(EraserState& es, const PixelBuffer& image) {
     const size_t n = image.pixel_count();
     es.alpha.resize(n);
     for (size_t i = 0; i < n; ++i) es.alpha[i] = image.data[i * 4 + 3];
-    es.strength.assign(n, 0.0f);
+    es.strength = ZeroedFloats(n);
 }
 
 EraserState make_eraser_state(const PixelBuffer& image) {

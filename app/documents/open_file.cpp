@@ -53,7 +53,7 @@ void open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, d
     }
     Result<std::vector<uint8_t>> bytes = read_file_bytes(path);
     if (!bytes) return open_failed(app, "Erro ao abrir PDF: {e}", bytes.error(), now);
-    Result<std::vector<PixelBuffer>> pages = import_pdf_pages(std::move(*bytes));
+    Result<std::vector<PixelBuffer>> pages = import_pdf(std::move(*bytes));
     if (!pages) return open_failed(app, "Erro ao abrir PDF: {e}", pages.error(), now);
     std::vector<PixelBuffer>& pictures = *pages;
     if (as_layer && has_page(app.doc)) {

@@ -1,124 +1,118 @@
 #include "core/formats/pdf_import.h"
 
-#include <algorithm>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <climits>
+#include <cstring>
+#include <exception>
 #include <limits>
-#include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
-#include <optional>
-#include <string>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-
-#include "core/base/numeric.h"
 #include "core/formats/decoded_picture.h"
+#include "core/formats/pdf_page_size.h"
 
 namespace bw {
 namespace {
 
-// Pages this small or smaller have no usable box: they are taken as A4 portrait.
-constexpr float kDegenerate = 1.0f / 4096.0f;
-constexpr float kA4Width = 595.2756f, kA4Height = 841.8898f;
-constexpr float kMaxScale = 2.0f;  // 144 pixels per inch
-
-// The renderer's complaints about damaged files are not the user's business.
+// The renderer reports every oddity of a file on the standard error; what matters reaches
+// the user through the result.
 void quiet(const std::string&, void*) {}
 
-// Width and height in points of the crop box clipped to the media box.
-std::pair<float, float> page_points(const poppler::page& page) {
-    const poppler::rectf media = page.page_rect(poppler::media_box);
-    const poppler::rectf crop = page.page_rect(poppler::crop_box);
-    const double w = std::max(0.0, std::min(crop.right(), media.right()) - std::max(crop.left(), media.left()));
-    const double h = std::max(0.0, std::min(crop.bottom(), media.bottom()) - std::max(crop.top(), media.top()));
-    float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    if (!(fw > kDegenerate) || !(fh > kDegenerate)) return {kA4Width, kA4Height};
-    return {std::max(fw, 1.0f), std::max(fh, 1.0f)};
+int rotation_of(poppler::page::orientation_enum o) {
+    switch (o) {
+        case poppler::page::landscape: return 90;
+        case poppler::page::upside_down: return 180;
+        case poppler::page::seascape: return 270;
+        default: return 0;
+    }
 }
 
-// The rendered page as straight RGBA8; the white paper leaves no pixel transparent.
-std::optional<PixelBuffer> picture_of(const poppler::image& img) {
-    const int w = img.width(), h = img.height();
-    if (w <= 0 || h <= 0 || w > int(kPictureMaxSide) || h > int(kPictureMaxSide) ||
-        uint64_t(w) * uint64_t(h) > kPictureMaxArea || img.format() != poppler::image::format_argb32)
-        return std::nullopt;
-    PixelBuffer out(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
-    const char* data = img.const_data();
-    const size_t stride = static_cast<size_t>(img.bytes_per_row());
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint8_t*>(data + stride * size_t(y));
-        uint8_t* q = out.pixel(0, uint32_t(y));
-        for (int x = 0; x < w; ++x, row += 4, q += 4) {
-            // 32-bit 0xAARRGGBB words in the machine's order: B, G, R, A in memory here.
-            q[0] = row[2];
-            q[1] = row[1];
-            q[2] = row[0];
-            q[3] = 255;
+PdfBox box_of(const poppler::rectf& r) { return PdfBox{r.left(), r.top(), r.right(), r.bottom()}; }
+
+// The rendered page (premultiplied ARGB32 in native order, on opaque white) as RGBA on a
+// white canvas of the planned size: whatever the renderer drew outside it is cut off, and
+// what it left out stays white.
+PixelBuffer to_rgba(const poppler::image& img, uint32_t w, uint32_t h) {
+    PixelBuffer out(w, h);
+    std::memset(out.data.data(), 0xFF, out.data.size());
+    const uint32_t cw = std::min<uint32_t>(w, uint32_t(std::max(img.width(), 0)));
+    const uint32_t ch = std::min<uint32_t>(h, uint32_t(std::max(img.height(), 0)));
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(img.const_data());
+    const size_t stride = size_t(img.bytes_per_row());
+    for (uint32_t y = 0; y < ch; ++y) {
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + y * stride);
+        uint8_t* d = out.pixel(0, y);
+        for (uint32_t x = 0; x < cw; ++x, d += 4) {
+            const uint32_t argb = s[x];
+            // Every pixel lies over the opaque paper, so premultiplied and straight agree.
+            d[0] = uint8_t(argb >> 16), d[1] = uint8_t(argb >> 8), d[2] = uint8_t(argb), d[3] = 255;
         }
     }
     return out;
 }
 
-Result<std::vector<PixelBuffer>> draw_pages(const std::vector<uint8_t>& bytes) {
-    poppler::set_debug_error_function(quiet, nullptr);
-    std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(
-        reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+Result<std::vector<PixelBuffer>> render_pages(const std::vector<uint8_t>& bytes) {
+    static std::once_flag quiet_once;
+    std::call_once(quiet_once, [] { poppler::set_debug_error_function(quiet, nullptr); });
+
+    if (bytes.size() > size_t(INT_MAX)) return fail("PDF inválido ou protegido por senha (Invalid)");
+    std::unique_ptr<poppler::document> doc(
+        poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    // The renderer tells only whether a file could be read and whether it stays locked
+    // without a password.
     if (!doc) return fail("PDF inválido ou protegido por senha (Invalid)");
-    // The renderer tells only that a password is wanted, not why decryption failed.
     if (doc->is_locked()) return fail("PDF inválido ou protegido por senha (Decryption(PasswordProtected))");
 
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_argb32);
-    renderer.set_paper_color(0xFFFFFFFF);
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-
-    std::vector<PixelBuffer> pictures;
-    uint64_t total = 0;
-    const int pages = std::min<int>(doc->pages(), int(kPdfMaxPages));
-    for (int i = 0; i < pages; ++i) {
-        std::unique_ptr<poppler::page> page(doc->create_page(i));
-        if (!page) continue;
-        auto [w, h] = page_points(*page);
-        const poppler::page::orientation_enum turn = page->orientation();
-        if (turn == poppler::page::landscape || turn == poppler::page::seascape) std::swap(w, h);
-        const std::optional<PdfPageSize> size = pdf_page_pixels(w, h);
-        if (!size) continue;
-        total += uint64_t(size->width) * size->height;
-        if (total > kPdfPixelBudget) break;
-        const double dpi = 72.0 * static_cast<double>(size->scale);
-        const poppler::image img =
-            renderer.render_page(page.get(), dpi, dpi, 0, 0, int(size->width), int(size->height));
-        if (std::optional<PixelBuffer> picture = picture_of(img)) pictures.push_back(std::move(*picture));
+    const int count = std::max(doc->pages(), 0);
+    const size_t considered = std::min<size_t>(size_t(count), kPdfPagesConsidered);
+    std::vector<std::unique_ptr<poppler::page>> pages(considered);
+    std::vector<PdfPageGeometry> geometry(considered);
+    for (size_t i = 0; i < considered; ++i) {
+        pages[i].reset(doc->create_page(int(i)));
+        if (!pages[i]) {
+            // A page that cannot be read is given no finite size, so that it is skipped.
+            const double inf = std::numeric_limits<double>::infinity();
+            geometry[i].media = geometry[i].crop = PdfBox{0, 0, inf, inf};
+            continue;
+        }
+        geometry[i].media = box_of(pages[i]->page_rect(poppler::media_box));
+        geometry[i].crop = box_of(pages[i]->page_rect(poppler::crop_box));
+        geometry[i].rotation = rotation_of(pages[i]->orientation());
     }
-    if (pictures.empty()) return fail("o PDF não tem páginas que possam ser lidas");
-    return pictures;
+
+    poppler::page_renderer renderer;
+    renderer.set_paper_color(0xFFFFFFFF);
+    renderer.set_image_format(poppler::image::format_argb32);
+    renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
+
+    std::vector<PixelBuffer> out;
+    for (const PdfPagePlan& plan : plan_pdf_pages(geometry)) {
+        if (plan.width == 0 || plan.height == 0) continue;
+        const double dpi = 72.0 * double(plan.scale);
+        const poppler::image img =
+            renderer.render_page(pages[plan.page].get(), dpi, dpi, 0, 0, int(plan.width), int(plan.height));
+        if (!img.is_valid() || img.format() != poppler::image::format_argb32) continue;
+        if (!check_picture_size(plan.width, plan.height)) continue;
+        out.push_back(to_rgba(img, plan.width, plan.height));
+    }
+    if (out.empty()) return fail("o PDF não tem páginas que possam ser lidas");
+    return out;
 }
 
 }  // namespace
 
-std::optional<PdfPageSize> pdf_page_pixels(float w, float h) {
-    if (!std::isfinite(w) || !std::isfinite(h) || w < 1.0f || h < 1.0f) return std::nullopt;
-    const float side = static_cast<float>(kPictureMaxSide);
-    const float s = std::min({kMaxScale, side / w, side / h, std::sqrt(static_cast<float>(kPictureMaxArea) / (w * h))});
-    if (!(s > 0.0f)) return std::nullopt;
-    PdfPageSize out;
-    out.scale = s;
-    out.width = sat_cast<uint32_t>(std::trunc(w * s));
-    out.height = sat_cast<uint32_t>(std::trunc(h * s));
-    return out;
-}
-
-Result<std::vector<PixelBuffer>> import_pdf_pages(std::vector<uint8_t> bytes) {
-    if (bytes.size() > size_t(std::numeric_limits<int>::max())) return fail("PDF inválido ou protegido por senha (Invalid)");
+Result<std::vector<PixelBuffer>> import_pdf(std::vector<uint8_t> bytes) {
     try {
-        return draw_pages(bytes);
+        return render_pages(bytes);
     } catch (const std::bad_alloc&) {
         return fail(kOutOfMemoryText);
-    } catch (...) {
+    } catch (const std::exception&) {
         return fail("este PDF usa recursos que ainda não são suportados");
     }
 }

@@ -1,10 +1,11 @@
-// Reading PSD files: the header, the layer records (name, visibility, opacity, rectangle and
-// channels) and the stored composite, decoded on request into RGBA of the canvas size. Reads
-// 8-bit RGB and greyscale files, channels raw, PackBits or zlib-compressed (with or without
-// prediction). Blend modes, clipping, groups, masks and effects are left out. Every offset and
-// length is checked against the bytes, which stay the caller's.
+// Reading PSD files: the fixed header checked against the picture limits, the layer records
+// (names, opacity, visibility, rectangles, where their channels lie) and, on request, a
+// layer's pixels placed on a canvas-size RGBA buffer or the stored merged image. Every size
+// and length read is checked against the file before it is used. Which layers become
+// document layers, and the layer memory budget, are the PSD import's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,38 +16,54 @@
 
 namespace bw {
 
+enum class PsdColourMode : uint16_t { Bitmap = 0, Grayscale = 1, Indexed = 2, Rgb = 3, Cmyk = 4, Duotone = 8 };
+
 struct PsdChannel {
-    int16_t id = 0;  // 0, 1, 2 colour (0 alone in greyscale), -1 transparency, others masks
-    uint64_t offset = 0, length = 0;  // of its data in the file, compression field included
+    int16_t id = 0;                 // 0.. colour channels, -1 transparency, -2/-3 masks
+    std::span<const uint8_t> data;  // compression field and the plane, inside the file
 };
 
-struct PsdLayer {
-    std::string name;  // the Unicode name when there is one, else the Pascal name (Latin-1)
-    uint8_t flags = 0;  // bit 1: hidden
-    uint8_t opacity = 255;
+struct PsdLayerRecord {
+    std::string name;  // the Unicode name when the file has one, else the Pascal name
     int32_t top = 0, left = 0, bottom = 0, right = 0;
+    uint8_t opacity = 255;
+    uint8_t flags = 0;  // bit 1 (value 2): hidden
     std::vector<PsdChannel> channels;
 };
 
+// A parsed file; its spans point into the bytes given to `parse_psd`, which must outlive it.
 struct PsdFile {
+    std::span<const uint8_t> bytes;
     uint32_t width = 0, height = 0;
-    uint16_t channels = 0;  // of the composite
-    uint16_t mode = 3;      // 1 greyscale, 3 RGB
-    std::vector<PsdLayer> layers;  // bottom first, as the records stand
-    uint64_t composite_offset = 0;  // the image data section
+    uint16_t channels = 0;  // of the merged image
+    uint16_t depth = 8;     // bits per sample: 1, 8 or 16
+    PsdColourMode mode = PsdColourMode::Rgb;
+    std::array<uint8_t, 768> palette{};  // indexed mode: 256 reds, then greens, then blues
+    std::vector<PsdLayerRecord> layers;  // bottom first; group start and end markers left out
+    bool merged_alpha = false;           // the merged image's first extra channel is its transparency
+    size_t merged_offset = 0;            // the merged image's compression field
 };
 
-// Parses the file's structure (no pixels yet). Fails with a "PSD inválido: …" text on damage,
-// or with "PSD em modo de cor não suportado" / "PSD com profundidade não suportada" for
-// files other than 8-bit RGB or greyscale.
+// The canvas size from the fixed header. Fails with "não é um arquivo PSD" (under 26 bytes
+// or no "8BPS") or "PSD grande demais ({w} × {h}); o limite é 16384 px por lado" (a side of
+// 0 or over 16,384, or over 120,000,000 pixels).
+struct PsdSize {
+    uint32_t width = 0, height = 0;
+};
+Result<PsdSize> check_psd_header(std::span<const uint8_t> bytes);
+
+// The header, then the layer records of version-1 files in RGB, grey, duotone, CMYK, indexed
+// or bitmap mode at 1, 8 or 16 bits. Pixel data is located, not decoded. Fails with the
+// header texts above or a text naming what is damaged or not supported.
 Result<PsdFile> parse_psd(std::span<const uint8_t> bytes);
 
-// The layer's pixels on a transparent canvas of the file's size (its channels placed at the
-// layer's rectangle, cut at the canvas). Fails on damaged channel data.
-Result<PixelBuffer> psd_layer_pixels(const PsdFile& psd, std::span<const uint8_t> bytes, size_t index);
+// The layer's pixels, straight RGBA8, at their offsets on a transparent canvas of the file's
+// size (parts outside the canvas are cut off). Fails when its channel data is damaged, or
+// with the out-of-memory text.
+Result<PixelBuffer> psd_layer_pixels(const PsdFile& file, const PsdLayerRecord& layer);
 
-// The stored composite image as RGBA of the file's size (its fourth channel as alpha when
-// it has one, else opaque). Fails on damaged data.
-Result<PixelBuffer> psd_composite(const PsdFile& psd, std::span<const uint8_t> bytes);
+// The stored merged image as straight RGBA8, opaque unless the file marks its transparency.
+// Fails when the data is missing or damaged, or with the out-of-memory text.
+Result<PixelBuffer> psd_merged_pixels(const PsdFile& file);
 
 }  // namespace bw

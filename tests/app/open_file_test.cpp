@@ -227,6 +227,15 @@ TEST(OpenFile, APsdOpensWithItsLayersOrFlattenedAsOne) {
     ASSERT_EQ(app->doc.layers.size(), 3u) << "inserted as one flattened layer";
     EXPECT_EQ(app->doc.layers[2].name, "camadas 1");
     EXPECT_EQ(app->doc.layers[2].pixels()->pixels->pixel(0, 0)[2], 10) << "the hidden layer is not in it";
+    const LayerId next = app->doc.new_layer_id();
+    for (const Layer& l : app->doc.layers) EXPECT_NE(l.id, next) << "a new layer's identifier is the document's own";
+
+    auto fresh = test::state_in(dir);  // inserted into the empty start document: a document of its own
+    open_file(*fresh, path, true, 3);
+    ASSERT_EQ(fresh->doc.layers.size(), 1u);
+    EXPECT_EQ(fresh->doc.layers[0].name, "Fundo");
+    EXPECT_EQ(fresh->doc.width, 12u);
+    EXPECT_EQ(fresh->doc_path, path);
 }
 
 TEST(OpenFile, PsdRefusals) {
@@ -243,7 +252,7 @@ TEST(OpenFile, PsdRefusals) {
     };
     const Case cases[] = {
         {"a.psd", short_one, "Erro ao abrir PSD: não é um arquivo PSD"},
-        {"b.psd", header_only, "Erro ao abrir PSD: PSD inválido: seção de camadas"},
+        {"b.psd", header_only, "Erro ao abrir PSD: PSD inválido: dados incompletos"},
         {"c.psd", psd_with_records(16385, 1, 0), "Erro ao abrir PSD: PSD grande demais (16385 × 1); o limite é 16384 px por lado"},
         {"d.psd", psd_with_records(10000, 12001, 0), "Erro ao abrir PSD: PSD grande demais (10000 × 12001); o limite é 16384 px por lado"},
         {"e.psd", psd_with_records(6000, 6000, 21), "Erro ao abrir PSD: PSD com camadas demais para a memória (21 camadas de 6000 × 6000)"},

@@ -8,11 +8,14 @@
 #include "app/create_app.h"
 #include "app/icon.h"
 #include "app/localisation.h"
+#include "app/platform/process.h"
 #include "app/preferences.h"
 
 namespace bw {
 
 int app_main(int argc, char** argv) {
+    platform::ignore_file_size_signal();
+
     // The first argument is a file to open; the others are ignored and none is an option.
     // The path stays in the file system's bytes, valid UTF-8 or not.
     std::optional<std::filesystem::path> startup_path;

@@ -1378,6 +1378,16 @@ constexpr UiTextRow kRows[] = {
     {"Substituir",
      "Replace",
      "Reemplazar"},
+    // Recovery copies and opening heavy files.
+    {"A cópia de recuperação ainda está sendo gravada.",
+     "The recovery copy is still being written.",
+     "La copia de recuperación todavía se está guardando."},
+    {"a gravação contínua parou inesperadamente e será reiniciada",
+     "continuous saving stopped unexpectedly and will restart",
+     "el guardado continuo se detuvo inesperadamente y se reiniciará"},
+    {"O arquivo é pesado demais para abrir neste aparelho.",
+     "The file is too heavy to open on this device.",
+     "El archivo es demasiado pesado para abrirlo en este equipo."},
 };
 
 }  // namespace

@@ -23,4 +23,8 @@ std::optional<std::string> find_program(std::string_view name);
 // exit is collected in the background. Fails with the system's error text.
 Status start_program(const std::string& path, const std::vector<std::string>& args);
 
+// Makes a write beyond the file-size limit fail with an error (EFBIG) instead of ending the
+// process with SIGXFSZ, so a save under such a limit reports its failure and nothing is lost.
+void ignore_file_size_signal();
+
 }  // namespace bw::platform

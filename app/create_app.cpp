@@ -15,23 +15,16 @@ namespace {
 
 bool selftest() { return std::getenv("BRUSHWRIGHT_SELFTEST") != nullptr; }
 
-class ShellApp final : public platform::FrameHandler {
-public:
-    explicit ShellApp(std::unique_ptr<AppState> app) : app_(std::move(app)) {}
-
-    void pre_frame(FrameContext& fx) override { frame_timer_entry(*app_, fx); }
-    std::optional<InputEvent> injected_event() override { return inject_queued_input(*app_); }
-    void before_ui(FrameContext& fx) override { frame_before_ui(*app_, fx); }
-    void ui(FrameContext& fx) override {
-        frame_ui(*app_, fx);
-        frame_after_ui(*app_, fx);
-    }
-
-private:
-    std::unique_ptr<AppState> app_;
-};
-
 }  // namespace
+
+AppFrames::AppFrames(std::unique_ptr<AppState> app) : app_(std::move(app)) {}
+void AppFrames::pre_frame(FrameContext& fx) { frame_timer_entry(*app_, fx); }
+std::optional<InputEvent> AppFrames::injected_event() { return inject_queued_input(*app_); }
+void AppFrames::before_ui(FrameContext& fx) { frame_before_ui(*app_, fx); }
+void AppFrames::ui(FrameContext& fx) {
+    frame_ui(*app_, fx);
+    frame_after_ui(*app_, fx);
+}
 
 std::optional<std::filesystem::path> app_documents_folder() {
     if (selftest()) return std::nullopt;
@@ -60,7 +53,7 @@ std::unique_ptr<platform::FrameHandler> create_app(std::optional<std::filesystem
     load_interface_fonts(*ImGui::GetIO().Fonts, shrunk_text_size(kToolkitTextSize));
     std::unique_ptr<AppState> app = create_app_state(prefs);
     open_startup_documents(*app, startup_path);
-    return std::make_unique<ShellApp>(std::move(app));
+    return std::make_unique<AppFrames>(std::move(app));
 }
 
 }  // namespace bw

@@ -24,6 +24,22 @@ std::optional<std::filesystem::path> app_session_path(const std::optional<std::f
 // nothing that needs the window.
 std::unique_ptr<AppState> create_app_state(const Config& prefs);
 
+// The program's frame steps over its state, in the order the window layer calls them.
+class AppFrames : public platform::FrameHandler {
+public:
+    explicit AppFrames(std::unique_ptr<AppState> app);
+    void pre_frame(FrameContext& fx) override;
+    std::optional<InputEvent> injected_event() override;
+    void before_ui(FrameContext& fx) override;
+    void ui(FrameContext& fx) override;
+
+protected:
+    AppState& app() { return *app_; }
+
+private:
+    std::unique_ptr<AppState> app_;
+};
+
 // The application object the window layer drives; call with Dear ImGui's context current.
 std::unique_ptr<platform::FrameHandler> create_app(std::optional<std::filesystem::path> startup_path);
 

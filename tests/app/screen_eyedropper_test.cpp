@@ -13,8 +13,8 @@
 
 #include "app/capture/capture_flow.h"
 #include "app/capture/eyedrop_exchange.h"
+#include "app/create_app.h"
 #include "app/fonts.h"
-#include "app/frame.h"
 #include "app/platform/window.h"
 #include "imgui.h"
 #include "private_xvfb.h"
@@ -36,37 +36,31 @@ struct Findings {
 // The program's frame steps in the real window loop, with a script run after each frame's
 // interface: it asks for the eyedropper once, acts on the overlay when it is shown, and
 // notes what reached the control, until the pick is over or time runs out.
-class EyedropperRun final : public platform::FrameHandler {
+class EyedropperRun final : public AppFrames {
 public:
     EyedropperRun(std::vector<std::string> action, Findings& out, std::vector<pid_t>& pids)
-        : app_(make_app_state(default_preferences())), action_(std::move(action)), out_(out), pids_(pids) {
-        out_.arrow_colour = app_->prefs.styles.arrow.stroke;
-    }
+        : AppFrames(make_app_state(default_preferences())), action_(std::move(action)), out_(out), pids_(pids) {}
 
-    void pre_frame(FrameContext& fx) override { frame_timer_entry(*app_, fx); }
-    std::optional<InputEvent> injected_event() override { return inject_queued_input(*app_); }
-    void before_ui(FrameContext& fx) override { frame_before_ui(*app_, fx); }
     void ui(FrameContext& fx) override {
-        frame_ui(*app_, fx);
-        frame_after_ui(*app_, fx);
+        AppFrames::ui(fx);
+        AppState& a = app();
         if (++frames_ == 3) post_eyedrop_request(kControl);
-        const auto& picker = app_->capture.flow.screen_picker;
+        const auto& picker = a.capture.flow.screen_picker;
         if (picker && picker->picker_texture != 0) {
             out_.picker_seen = true;
             // A few frames of the overlay first, so that its window is mapped and grabbing.
             if (++overlay_frames_ == 10) pids_.push_back(test::spawn(action_));
         }
         if (auto c = take_control_colour(kControl)) out_.delivered = c;
-        out_.status = app_->status_text;
-        out_.eyedrop_target = app_->eyedrop_target;
-        out_.arrow_colour = app_->prefs.styles.arrow.stroke;
-        const bool over = out_.picker_seen && !capture_busy(app_->capture.flow);
+        out_.status = a.status_text;
+        out_.eyedrop_target = a.eyedrop_target;
+        out_.arrow_colour = a.prefs.styles.arrow.stroke;
+        const bool over = out_.picker_seen && !capture_busy(a.capture.flow);
         if (over || std::chrono::steady_clock::now() - start_ > std::chrono::seconds(20)) fx.requests.close = true;
         fx.request_repaint_after(0.02);
     }
 
 private:
-    std::unique_ptr<AppState> app_;
     std::vector<std::string> action_;
     Findings& out_;
     std::vector<pid_t>& pids_;

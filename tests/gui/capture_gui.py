@@ -4,21 +4,49 @@ status line, keys and drags the way a user makes them."""
 import subprocess
 import time
 
-from harness import ocr, similar, window_geometry, window_shot
+from harness import App, Display, ocr, similar, window_geometry, window_shot
 
 
-def start_client(display, *cmd, name, timeout=10):
-    """Starts an X client (xlogo, xclock) and waits until its window is shown."""
-    proc = subprocess.Popen(list(cmd), env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    end = time.time() + timeout
-    while time.time() < end:
-        r = display.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
-        if r.stdout.split():
-            time.sleep(0.5)  # the first expose drawn
-            return proc
-        time.sleep(0.1)
-    proc.kill()
-    raise TimeoutError(f"{name} did not show")
+class Desk:
+    """A 1280 × 800 screen with openbox and the program shown on it; the X clients started
+    here stop with it. Use with `with`."""
+
+    def __init__(self):
+        self.display = Display(width=1280, height=800, window_manager=True)
+        self.app = App(self.display)
+        self.clients = []
+
+    def __enter__(self):
+        try:
+            self.app.wait_window()
+        except BaseException:
+            self.__exit__()
+            raise
+        time.sleep(1.0)
+        return self
+
+    def __exit__(self, *exc):
+        for proc in self.clients:
+            if proc.poll() is None:
+                proc.terminate()
+                proc.wait(5)
+        self.app.close()
+        self.app.cleanup()
+        self.display.close()
+
+    def start_client(self, *cmd, name, timeout=10):
+        """Starts an X client (xlogo, xclock) and waits until its window is shown."""
+        proc = subprocess.Popen(list(cmd), env=self.display.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.clients.append(proc)
+        end = time.time() + timeout
+        while time.time() < end:
+            r = self.display.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
+            if r.stdout.split():
+                time.sleep(0.5)  # the first expose drawn
+                return
+            time.sleep(0.1)
+        raise TimeoutError(f"{name} did not show")
 
 
 def client_rect(display, name):
@@ -29,12 +57,6 @@ def client_rect(display, name):
     geo = display.run("xwininfo", "-id", wid).stdout
     return tuple(int(re.search(pattern + r":\s+(-?\d+)", geo).group(1))
                  for pattern in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
-
-def stop(proc):
-    if proc.poll() is None:
-        proc.terminate()
-        proc.wait(5)
 
 
 def status(app):
@@ -67,15 +89,6 @@ def key(app, chord):
 
 def hidden(app):
     return "_NET_WM_STATE_HIDDEN" in app.xprop("_NET_WM_STATE")
-
-
-def wait_for(cond, timeout=5.0, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        if cond():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def drag(display, x0, y0, dx, dy, steps=10):
@@ -126,3 +139,22 @@ def page_differs(app, reference, x, y, w, h, page_x=0, page_y=0):
     r = subprocess.run(["compare", "-metric", "AE", got, want, "null:"], stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, text=True)
     return int(float(r.stderr.split()[0]))
+
+
+def answer_size_question(app, enlarge):
+    """Answers the "Captura maior que a imagem" question: "Aplicar" with "Aumentar a imagem"
+    ticked, or "Deixar como está"."""
+    from harness import click_at, find_word, ocr_words
+    _, _, w, h = window_geometry(app)
+    # Only the middle of the window, where the question stands: a picture on the canvas
+    # around it confuses the reading.
+    area = (w // 2 - 260, h // 2 - 90, 520, 180)
+    words = ocr_words(window_shot(app), *area)
+    assert find_word(words, "maior"), f"no size question: {words}"
+    if not enlarge:
+        click_at(app, *find_word(words, "Deixar"))
+        return
+    at = find_word(words, "Aumentar")
+    assert at, f"no enlarge option: {words}"
+    click_at(app, at[0] - 30, at[1])  # its check box
+    click_at(app, *find_word(words, "Aplicar"))

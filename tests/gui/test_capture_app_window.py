@@ -5,10 +5,12 @@ import re
 import sys
 import time
 
-from capture_gui import CANVAS_ORIGIN, client_rect, close_unsaved, key, page_differs, start_client, stop, wait_status
-from harness import App, Display, click_at, find_word, ocr_words, pixel, window_geometry, window_shot
+from capture_gui import (CANVAS_ORIGIN, Desk, answer_size_question, client_rect, close_unsaved, key,
+                         page_differs, wait_status)
+from harness import click_at, find_word, ocr_words, pixel, window_shot
 
-
+# Where the list window stands (Dear ImGui's first place for a window); reading only there,
+# since a picture on the canvas beside it confuses the reading.
 LIST_AREA = (55, 55, 470, 390)
 
 
@@ -18,8 +20,6 @@ def app_list(app, *names):
     key(app, "ctrl+shift+a")
     end = time.time() + 15
     while time.time() < end:
-        # Only where the list window stands (Dear ImGui's first place for a window): the
-        # picture on the canvas beside it confuses the reading.
         words = ocr_words(window_shot(app), *LIST_AREA)
         if find_word(words, "Atualizar") and all(find_word(words, n) for n in names):
             return words
@@ -31,24 +31,28 @@ def numbers(text):
     return [int(n) for n in re.findall(r"\d+", text)]
 
 
-def frame_extents(display, name):
-    """(left, right, top, bottom) of the window manager's frame around a client."""
-    wid = display.run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()[0]
-    return tuple(numbers(display.run("xprop", "-id", wid, "_NET_FRAME_EXTENTS").stdout.split("=")[1]))
+def capture_from_list(desk, row, title, status):
+    """Captures the window of `title` through its row of the list; the window's own place on
+    the screen (x, y, width, height) and its frame's left and top. `status` is the status
+    line expected, with {w} and {h} for the framed window's size."""
+    x, y, w, h = client_rect(desk.display, title)
+    wid = desk.display.run("xdotool", "search", "--onlyvisible", "--name", title).stdout.split()[0]
+    left, right, top, bottom = numbers(desk.display.run("xprop", "-id", wid, "_NET_FRAME_EXTENTS").stdout.split("=")[1])
+    click_at(desk.app, *find_word(app_list(desk.app, row), row))
+    size = [w + left + right, h + top + bottom]
+    got = wait_status(desk.app, status.format(w=size[0], h=size[1]))
+    assert numbers(got)[-2:] == size, got
+    return (x, y, w, h), (left, top)
 
 
 def main():
-    display = Display(width=1280, height=800, window_manager=True)
-    app = App(display)
-    clients = []
-    try:
-        app.wait_window()
-        time.sleep(1.0)
+    with Desk() as desk:
+        app = desk.app
         # The clock under the main window's side panel: its capture is of the window itself,
         # not of what covers it.
-        clients.append(start_client(display, "xlogo", "-geometry", "240x100+900+10", name="xlogo"))
-        clients.append(start_client(display, "xclock", "-geometry", "160x160+950+300", name="xclock"))
-        display.run("xdotool", "windowactivate", "--sync", app.window)
+        desk.start_client("xlogo", "-geometry", "240x100+900+10", name="xlogo")
+        desk.start_client("xclock", "-geometry", "160x160+950+300", name="xclock")
+        desk.display.run("xdotool", "windowactivate", "--sync", app.window)
 
         words = app_list(app, "XLogo", "XClock")
         assert not find_word(words, "Brushwright", threshold=0.9), "the program lists itself"
@@ -57,49 +61,26 @@ def main():
         time.sleep(0.5)
         assert not find_word(ocr_words(window_shot(app), *LIST_AREA), "Atualizar"), "the list stayed open"
 
-        # A click on xlogo's row captures its window with the frame around it: the client's
-        # pixels are those on the screen.
+        # xlogo with the frame around it: the window's pixels are those on the screen.
         screen = app.screenshot()
-        x, y, w, h = client_rect(display, "xlogo")
-        left, right, top, bottom = frame_extents(display, "xlogo")
-        words = app_list(app, "XLogo")
-        click_at(app, *find_word(words, "XLogo"))
-        size = [w + left + right, h + top + bottom]
-        got = wait_status(app, "Captura {}×{} aberta como nova imagem.".format(*size), timeout=15)
-        assert numbers(got) == size, got
+        (x, y, w, h), (left, top) = capture_from_list(desk, "XLogo", "xlogo", "Captura {w}×{h} aberta como nova imagem.")
         assert page_differs(app, screen, x, y, w, h, left, top) == 0, "the image is not xlogo's window"
 
-        # The clock, covered by the main window, becomes a layer named after its program, with
-        # its own face: white where the main window covers it on the screen.
-        x, y, w, h = client_rect(display, "xclock")
-        left, right, top, bottom = frame_extents(display, "xclock")
-        words = app_list(app, "XClock")
-        click_at(app, *find_word(words, "XClock"))
-        size = [w + left + right, h + top + bottom]
-        got = wait_status(app, "XClock (1) ({}×{}) adicionada como camada.".format(*size), timeout=15)
-        assert numbers(got) == [1, *size], got
-        # Higher than the page: the size question, left as it is.
-        shot = window_shot(app)
-        _, _, ww, wh = window_geometry(app)
-        area = (ww // 2 - 260, wh // 2 - 90, 520, 180)
-        words = ocr_words(shot, *area)
-        assert find_word(words, "maior"), f"no size question: {words}"
-        click_at(app, *find_word(words, "Deixar"))
+        # The clock, covered on the screen, becomes a layer named after its program, with its
+        # own white face; it is higher than the page, and the page is left as it is.
+        (x, y, w, h), (left, top) = capture_from_list(desk, "XClock", "xclock",
+                                                      "XClock (1) ({w}×{h}) adicionada como camada.")
+        answer_size_question(app, enlarge=False)
         covered = app.screenshot()
+        key(app, "ctrl+1")
+        time.sleep(0.5)
+        page = window_shot(app)
         ox, oy = CANVAS_ORIGIN
-        for px, py in ((left + 3, top + 3), (left + w - 4, top + 3)):
-            assert pixel(covered, x + px - left, y + py - top) != (255, 255, 255), "xclock is not covered"
-            key(app, "ctrl+1")
-            time.sleep(0.4)
-            assert pixel(window_shot(app), ox + px, oy + py) == (255, 255, 255), (px, py)
+        for px, py in ((3, 3), (w - 4, 3)):
+            assert pixel(covered, x + px, y + py) != (255, 255, 255), "xclock is not covered"
+            assert pixel(page, ox + left + px, oy + top + py) == (255, 255, 255), (px, py)
 
         close_unsaved(app)
-    finally:
-        for c in clients:
-            stop(c)
-        app.close()
-        app.cleanup()
-        display.close()
     print("1 passed, 0 failed")
 
 

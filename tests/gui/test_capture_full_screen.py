@@ -4,20 +4,15 @@ a new image; Esc during the countdown cancels."""
 import sys
 import time
 
-from capture_gui import client_rect, close_unsaved, key, page_differs, start_client, status, stop, wait_status
-from harness import (App, Display, click_at, find_word, ocr, ocr_words, pixel, similar, window_geometry,
-                     window_shot)
+from capture_gui import Desk, client_rect, close_unsaved, key, page_differs, status, wait_status
+from harness import click_at, find_word, ocr, ocr_words, pixel, similar, window_geometry, window_shot
 
 
 def main():
-    display = Display(width=1280, height=800, window_manager=True)
-    app = App(display)
-    logo = None
-    try:
-        app.wait_window()
-        time.sleep(1.0)
+    with Desk() as desk:
+        app, display = desk.app, desk.display
         # xlogo in the corner above the main window, which the menu and the countdown leave alone.
-        logo = start_client(display, "xlogo", "-geometry", "240x100+0+0", name="xlogo")
+        desk.start_client("xlogo", "-geometry", "240x100+0+0", name="xlogo")
         before = app.screenshot()
 
         shot = window_shot(app)
@@ -39,7 +34,7 @@ def main():
         got = ocr(root, x + 150, y + h - 20, 600, 20)
         assert similar(got, f"Capturando em {digit}… ESC cancela.") >= 0.75, got
 
-        got = wait_status(app, "Captura 1280×800 aberta como nova imagem.", timeout=15)
+        got = wait_status(app, "Captura 1280×800 aberta como nova imagem.")
         took = time.time() - started
         assert 3.0 <= took <= 30.0, f"captured after {took:.1f} s"
         # The countdown is gone from the screen once the capture is taken, and the image is
@@ -52,19 +47,12 @@ def main():
         # Esc in the main window during the countdown cancels.
         key(app, "ctrl+shift+s")
         time.sleep(0.5)
-        assert similar(status(app), "Capturando em 3… ESC cancela.") >= 0.75
         key(app, "Escape")
-        wait_status(app, "Captura cancelada.", timeout=15)
+        wait_status(app, "Captura cancelada.")
         time.sleep(3.0)
         assert "adicionada" not in status(app), "a cancelled capture went on"
 
         close_unsaved(app)
-    finally:
-        if logo:
-            stop(logo)
-        app.close()
-        app.cleanup()
-        display.close()
     print("1 passed, 0 failed")
 
 

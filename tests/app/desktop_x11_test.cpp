@@ -34,16 +34,22 @@ protected:
             pids_.push_back(spawn({"openbox"}));
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        pids_.push_back(spawn({"xlogo", "-bg", "red", "-fg", "blue", "-geometry", "200x150+100+80"}));
-        pids_.push_back(spawn({"xclock", "-bg", "green", "-fg", "green", "-hd", "green", "-hl", "green", "-geometry",
-                               "150x150+200+100"}));
         auto session = open_desktop_session();
         ASSERT_TRUE(session) << session.error();
         desktop_ = std::move(*session);
-        // Wait until both windows are listed and drawn.
-        for (int i = 0; i < 100 && filter_capture_windows(*desktop_->windows(), 0).size() < 2; ++i)
+        // One after the other, so that the clock is mapped last and stacked above the logo.
+        pids_.push_back(spawn({"xlogo", "-bg", "red", "-fg", "blue", "-geometry", "200x150+100+80"}));
+        wait_listed(1);
+        pids_.push_back(spawn({"xclock", "-bg", "green", "-fg", "green", "-hd", "green", "-hl", "green", "-geometry",
+                               "150x150+200+100"}));
+        wait_listed(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // drawn
+    }
+
+    // Waits (up to 10 s) until `n` windows are listed.
+    void wait_listed(size_t n) {
+        for (int i = 0; i < 200 && filter_capture_windows(*desktop_->windows(), 0).size() < n; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     void TearDown() override {

@@ -39,16 +39,23 @@ std::unique_ptr<bw::AppState> drawing_state(const bw::TextureBackend& gpu, float
     return app;
 }
 
-void BM_PenSegmentPaintAndUpload4096(benchmark::State& state) {
+// A current OpenGL context on the private server, or nothing (the benchmark is skipped).
+std::unique_ptr<bw::platform::OffscreenGl> open_gl(benchmark::State& state) {
     if (!xvfb().ok()) {
         state.SkipWithError("no Xvfb for an OpenGL context");
-        return;
+        return nullptr;
     }
     auto gl = bw::platform::OffscreenGl::open();
     if (!gl) {
         state.SkipWithError(gl.error().c_str());
-        return;
+        return nullptr;
     }
+    return std::move(*gl);
+}
+
+void BM_PenSegmentPaintAndUpload4096(benchmark::State& state) {
+    const auto gl = open_gl(state);
+    if (!gl) return;
     const bw::TextureBackend gpu = bw::gl_texture_backend();
     const float width = static_cast<float>(state.range(0));
     const bool pressure = state.range(1) != 0;
@@ -82,22 +89,11 @@ BENCHMARK(BM_PenSegmentPaintAndUpload4096)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-}  // namespace
-
-namespace {
-
 // The press that starts a stroke on a 4096 × 4096 layer: the undo step, the stroke's copy
 // of the layer and its coverage, the first dab and its upload.
 void BM_PenStrokeStart4096(benchmark::State& state) {
-    if (!xvfb().ok()) {
-        state.SkipWithError("no Xvfb for an OpenGL context");
-        return;
-    }
-    auto gl = bw::platform::OffscreenGl::open();
-    if (!gl) {
-        state.SkipWithError(gl.error().c_str());
-        return;
-    }
+    const auto gl = open_gl(state);
+    if (!gl) return;
     const bw::TextureBackend gpu = bw::gl_texture_backend();
     auto app = drawing_state(gpu, 8, false);
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/canvas/shape_tool.h"
 #include "core/base/numeric.h"
 #include "core/model/fingerprint.h"
 #include "core/render/layer_ops.h"
@@ -161,14 +162,8 @@ void refresh_preview(AppState& app, const TextureBackend& gpu) {
     }
     const Document& doc = app.doc;
     if (!app.gesture.shape || doc.width == 0 || doc.height == 0) return;
-    const PendingShape& p = *app.gesture.shape;
-    ShapeObject s;
-    s.tool = p.tool;
-    s.a = p.start;
-    s.b = p.end;
-    s.style = p.style;
-    s.style.square = p.square;
-    const std::optional<RenderedObject> r = render_object(s, doc.width, doc.height);
+    const std::optional<RenderedObject> r =
+        render_object(pending_shape_object(*app.gesture.shape), doc.width, doc.height);
     if (!r || r->image_width > gpu.max_size || r->image_height > gpu.max_size) return;
     platform::Texture tex = gpu.create(r->rgba.data(), r->image_width, r->image_height, r->image_width * 4, true, false);
     if (tex.id == 0) return;

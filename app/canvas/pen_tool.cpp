@@ -56,7 +56,7 @@ Layer& stroke_target(Document& doc) {
 }  // namespace
 
 float pen_width(float setting) {
-    if (std::isnan(setting)) return 8.0f;
+    if (!std::isfinite(setting)) return 8.0f;
     return std::clamp(setting, 1.0f, 500.0f);
 }
 

@@ -12,7 +12,7 @@
 
 namespace bw {
 
-// The stroke width used for a setting: 8 when it is not a number, else held to 1..500.
+// The stroke width used for a setting: 8 when it is not finite, else held to 1..500.
 float pen_width(float setting);
 
 // The width factor a step aims at. With pressure p: 0.35 + 0.65 × clamp(p, 0, 1). Without:

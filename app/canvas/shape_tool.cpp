@@ -32,6 +32,16 @@ const Style& tool_style(const Styles& s, Tool tool) {
     }
 }
 
+ShapeObject pending_shape_object(const PendingShape& p) {
+    ShapeObject shape;
+    shape.tool = p.tool;
+    shape.a = p.start;
+    shape.b = p.end;
+    shape.style = p.style;
+    shape.style.square = p.square;
+    return shape;
+}
+
 void shape_drag_start(AppState& app, const ToolPointer& p) {
     end_text_editing(app);
     const Tool tool = app.current_tool;
@@ -53,12 +63,7 @@ void shape_drag_stop(AppState& app, const ToolPointer& p) {
     const PendingShape s = std::move(*app.gesture.shape);
     app.gesture.shape.reset();
     if (std::fabs(s.end.x - s.start.x) < 2 && std::fabs(s.end.y - s.start.y) < 2) return;
-    ShapeObject shape;
-    shape.tool = s.tool;
-    shape.a = s.start;
-    shape.b = s.end;
-    shape.style = s.style;
-    shape.style.square = s.square;
+    ShapeObject shape = pending_shape_object(s);
     if (!fit_shape_in_notebook(app, shape, p.time)) return;
     Document& doc = app.doc;
     push_undo_snapshot(doc);

@@ -12,6 +12,9 @@ namespace bw {
 // The end point moved onto the nearest multiple of 15° around `start`, at the same distance.
 PointF snap_to_15_degrees(PointF start, PointF end);
 
+// The shape a drag has drawn out so far, as the object it will become (the preview draws it).
+ShapeObject pending_shape_object(const PendingShape& pending);
+
 // The style preset of a shape or text tool in the preferences.
 const Style& tool_style(const Styles& styles, Tool tool);
 

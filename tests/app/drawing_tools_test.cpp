@@ -44,7 +44,7 @@ TEST(PenWidth, TheSettingIsHeldToItsRangeAndSavedBack) {
         float setting, used;
     };
     const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 8}, {0.2f, 1}, {900, 500}, {12.5f, 12.5f},
-                          {std::numeric_limits<float>::infinity(), 500}};
+                          {std::numeric_limits<float>::infinity(), 8}};
     for (const Case& c : cases) {
         auto app = state_with_layers(20, 20, {});
         app->prefs.pen.size = c.setting;

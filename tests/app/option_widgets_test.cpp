@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/fonts.h"
+#include "headless_ui.h"
 #include "imgui.h"
 
 namespace bw {
@@ -61,20 +61,8 @@ TEST(RadiusLimits, FollowTheSelectedRectangle) {
 }
 
 // Dear ImGui without a window: the icons' draw commands and the per-frame limits.
-class WidgetFrame : public ::testing::Test {
+class WidgetFrame : public HeadlessUi {
 protected:
-    void SetUp() override {
-        ctx_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(400, 300);
-        io.DeltaTime = 1.0f / 60;
-        load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override { ImGui::DestroyContext(ctx_); }
     void begin() {
         ImGui::NewFrame();
         ImGui::Begin("widgets");
@@ -83,7 +71,6 @@ protected:
         ImGui::End();
         ImGui::Render();
     }
-    ImGuiContext* ctx_ = nullptr;
 };
 
 TEST_F(WidgetFrame, EveryToolButTheEyedropperPaintsAnIcon) {

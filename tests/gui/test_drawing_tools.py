@@ -9,7 +9,8 @@ import sys
 import tempfile
 import time
 
-from harness import App, Display, find_word, ocr_words, pixel, window_geometry, window_shot
+from harness import (App, Display, answer_file_dialog, find_word, ocr_words, pixel, wait_for, window_geometry,
+                     window_shot)
 
 
 def white_area(shot, width, height):
@@ -18,10 +19,13 @@ def white_area(shot, width, height):
     left, top = 152, 22  # right of the tool column, below the menu bar
     crop = f"{width - 360 - left}x{height - 60}+{left}+{top}"
     out = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-fill", "black", "+opaque", "white", "-trim",
-                          "info:"], check=True, stdout=subprocess.PIPE, text=True).stdout.split()
+                          "info:"], check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True).stdout.split()
+    place = out[3].split("+") if len(out) > 3 else []
+    if len(place) != 3:
+        return None  # no page drawn yet
     w, h = (int(v) for v in out[2].split("x"))
-    _, x, y = out[3].split("+")  # the trimmed part's place in the crop
-    return left + int(x), top + int(y), w, h
+    return left + int(place[1]), top + int(place[2]), w, h
 
 
 def drag(display, x, y, steps, dx, dy):
@@ -56,8 +60,9 @@ def main():
     app = App(display, args=[page], folder=folder)
     try:
         app.wait_window()
-        time.sleep(1.5)
         wx, wy, ww, wh = window_geometry(app)
+        wait_for(lambda: white_area(window_shot(app), ww, wh) is not None, timeout=30, what="the opened page")
+        time.sleep(0.5)  # the view settles on its fitted zoom
         px, py, pw, ph = white_area(window_shot(app), ww, wh)
         scale = pw / 800.0  # the page is fitted into the canvas
         to_screen = lambda ix, iy: (wx + px + round(ix * scale), wy + py + round(iy * scale))
@@ -75,10 +80,20 @@ def main():
         time.sleep(0.3)
         drag(display, *to_screen(300, 350), 10, 15, 8)
 
-        shot = window_shot(app)
-        panel = ocr_words(shot, ww - 360, 60, 360, 120)
-        rows = [find_word(panel, w) for w in ("Retângulo", "Linha", "Fundo")]
-        assert all(rows), f"layers panel reads {[w[0] for w in panel]}"
+        # The layers panel lists the new layers top first once the frames have caught up.
+        found = {}
+
+        def panel_rows():
+            found["shot"] = window_shot(app)
+            found["words"] = ocr_words(found["shot"], ww - 360, 60, 360, 120)
+            found["rows"] = [find_word(found["words"], w) for w in ("Retângulo", "Linha", "Fundo")]
+            return all(found["rows"])
+
+        try:
+            wait_for(panel_rows, timeout=30, what="three layer rows")
+        except AssertionError:
+            raise AssertionError(f"layers panel reads {[w[0] for w in found['words']]}")
+        shot, rows = found["shot"], found["rows"]
         assert rows[0][1] < rows[1][1] < rows[2][1], f"rows out of order: {rows}"
 
         # The stroke's middle is dark, the rectangle's top edge red, the page elsewhere white.
@@ -96,16 +111,8 @@ def main():
         # Saved as PSD through the file dialog: the layers, bottom first, where they were drawn.
         target = os.path.join(app.folder, "drawn.psd")
         display.run("xdotool", "key", "ctrl+s")
-        dialog = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Save$").stdout.split()[0]
-        display.run("xdotool", "windowfocus", "--sync", dialog, check=False)
-        time.sleep(0.5)
-        display.run("xdotool", "key", "ctrl+a")  # the proposed name's stem is selected, not its extension
-        display.run("xdotool", "type", "--delay", "20", target)
-        display.run("xdotool", "key", "Return")
-        end = time.time() + 15
-        while not os.path.exists(target) and time.time() < end:
-            time.sleep(0.2)
-        assert os.path.exists(target), f"nothing saved: {app.read_log()}"
+        answer_file_dialog(display, "Save", target, timeout=30)
+        wait_for(lambda: os.path.exists(target), timeout=30, what="the saved file")
         time.sleep(0.5)
         layers = psd_layers(target)
         names = [l[0] for l in layers]

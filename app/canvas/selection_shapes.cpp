@@ -99,6 +99,8 @@ std::vector<uint8_t> lasso_selection_mask(uint32_t width, uint32_t height, std::
         std::sort(xs.begin(), xs.end());
         uint8_t* row = mask.data() + static_cast<size_t>(y) * width;
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            // Two crossings at one place hold no area (a lasso drawn along a line).
+            if (!(xs[k + 1] > xs[k])) continue;
             const int64_t first = std::max<int64_t>(sat_cast<int64_t>(std::ceil(xs[k] - 0.5)), 0);
             const int64_t last = std::min<int64_t>(sat_cast<int64_t>(std::floor(xs[k + 1] - 0.5)), int64_t{width} - 1);
             for (int64_t x = first; x <= last; ++x) row[x] = 255;

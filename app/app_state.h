@@ -124,6 +124,7 @@ struct AppState {
 
     // --- Textures of the canvas and the panels; the layers' rectangles on the page.
     LayerTextureCache layer_texture_cache;
+    PageComposite page_composite;
     std::unordered_map<LayerId, LayerRect> layer_rects;
     std::optional<platform::Texture> checker_texture;
     std::optional<PreviewTexture> preview_texture;

@@ -40,11 +40,24 @@ struct LayerTextureEntry {
     uint64_t serial = 0;             // pixel layers: the buffer's serial
     uint64_t shape_key = 0;          // shape layers: the shape's fingerprint and the page size
     std::optional<LayerRect> place;  // none for a shape that draws nothing
+    // What changed since the page's composite last took it: a rectangle of the picture, or
+    // the whole of it (new pixels, a move, a new rendering).
+    std::optional<DirtyRect> changed_rect;
+    bool changed_whole = true;
 };
 
 struct LayerTextureCache {
     std::unordered_map<LayerId, LayerTextureEntry> entries;
     std::vector<uint8_t> scratch;  // rows being premultiplied for an upload
+};
+
+// The canvas's picture of the page composed at the view's scale into one picture of the
+// canvas's size, drawn again from there while nothing changes; a stroke recomposes only the
+// part of it that its rectangle covers. `key` holds what a change anywhere would alter: the
+// view, background, grid and each layer's id, visibility and opacity.
+struct PageComposite {
+    platform::RenderTarget target;
+    uint64_t key = 0;
 };
 
 // The shape being dragged out, drawn over the page.

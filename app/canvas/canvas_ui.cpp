@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/canvas/canvas_view.h"
-#include "app/canvas/dot_grid.h"
+#include "app/canvas/page_composite.h"
 #include "app/canvas/layer_textures.h"
 #include "app/canvas/pointer_gestures.h"
 #include "app/canvas/tool_actions.h"
@@ -23,11 +23,6 @@ constexpr float kHintTextSize = 22.0f;
 
 ImU32 colour(Rgba c) { return IM_COL32(c[0], c[1], c[2], c[3]); }
 ImVec2 im(PointF p) { return ImVec2(p.x, p.y); }
-
-Rgba canvas_background(const AppState& app) {
-    if (app.doc.notebook) return {app.doc.paper[0], app.doc.paper[1], app.doc.paper[2], 255};
-    return app.prefs.night_theme ? Rgba{0x0B, 0x0F, 0x17, 255} : Rgba{0x26, 0x26, 0x26, 255};
-}
 
 void draw_hint(ImDrawList* draw, const ScreenRect& area) {
     const char* text = tr_c("Ctrl+V para colar um print\nCtrl+O para abrir um arquivo\nou arraste uma imagem para cá");
@@ -45,31 +40,6 @@ void draw_hint(ImDrawList* draw, const ScreenRect& area) {
         y += kHintTextSize;
         line = *end ? end + 1 : end;
     }
-}
-
-void draw_checkerboard(AppState& app, const TextureBackend& gpu, ImDrawList* draw, const ScreenRect& page) {
-    if (!app.checker_texture) {
-        const uint8_t dark = 205, light = 245;
-        const uint8_t px[16] = {dark, dark, dark, 255, light, light, light, 255,
-                                light, light, light, 255, dark, dark, dark, 255};
-        app.checker_texture = gpu.create(px, 2, 2, 8, false, true);
-    }
-    if (app.checker_texture->id == 0) return;
-    // Two texels a repeat, 16 points a repeat: 8-point squares whatever the zoom.
-    draw->AddImage(app.checker_texture->imgui_id(), im(page.min), im(page.max), ImVec2(0, 0),
-                   ImVec2(page.width() / 16.0f, page.height() / 16.0f));
-}
-
-// A pale page on a background of its own colour gets an edge.
-void draw_page_edge(const AppState& app, ImDrawList* draw, const ScreenRect& page, Rgba bg) {
-    const Document& doc = app.doc;
-    if (doc.layers.empty()) return;
-    const PixelContent* px = doc.layers.front().pixels();
-    if (!px || px->pixels->empty() || !px->pixels->valid()) return;
-    const uint8_t* p = px->pixels->pixel(0, 0);
-    const auto near = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) <= 12; };
-    if (p[3] < 201 || !near(p[0], bg[0]) || !near(p[1], bg[1]) || !near(p[2], bg[2])) return;
-    draw->AddRect(im(page.min), im(page.max), IM_COL32(0x8C, 0x8C, 0x8C, 255), 0.0f, 0, 1.0f);
 }
 
 Mods frame_mods() {
@@ -108,13 +78,11 @@ void canvas_ui(AppState& app, FrameContext& fx, const ScreenRect& area) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(im(area.min), im(area.max), true);
 
-    const Rgba bg = canvas_background(app);  // 2
-    draw->AddRectFilled(im(area.min), im(area.max), colour(bg));
-
     const PointerFrame pointer =
         track_pointer(app.gesture.pointer, PointerFrameInput{fx.events, area, hovered, fx.time, frame_mods()});
     Document& doc = app.doc;
-    if (doc.width == 0 || doc.height == 0) {  // 3
+    if (doc.width == 0 || doc.height == 0) {  // 2, 3
+        draw->AddRectFilled(im(area.min), im(area.max), colour(canvas_background(app)));
         draw_hint(draw, area);
         draw->PopClipRect();
         return;
@@ -126,27 +94,14 @@ void canvas_ui(AppState& app, FrameContext& fx, const ScreenRect& area) {
     if (pointer.middle_delta.x != 0 || pointer.middle_delta.y != 0) pan_view(app, pointer.middle_delta);  // 6
 
     const CanvasView view = canvas_view(app);
-    const ScreenRect page{view.to_screen({0, 0}),
-                          view.to_screen({static_cast<float>(doc.width), static_cast<float>(doc.height)})};
-    if (!doc.notebook) {
-        draw_checkerboard(app, gpu, draw, page);  // 7
-        draw_page_edge(app, draw, page, bg);      // 8
-    } else {
-        draw_dot_grid(app, draw, page, area);  // 9
-    }
-    platform::begin_premultiplied_blend(draw);  // 10
-    for (const Layer& layer : doc.layers) {
-        if (!layer.visible) continue;
-        const auto it = app.layer_texture_cache.entries.find(layer.id);
-        if (it != app.layer_texture_cache.entries.end()) draw_layer_texture(draw, it->second, view, layer.opacity, area);
-    }
-    if (app.preview_texture) {  // 12 (premultiplied like the layers)
+    draw_page_picture(app, draw, view, area, gpu);  // 2, 7 to 11: background to dot grid
+    if (app.preview_texture) {  // 12, premultiplied like the layers
         const RectF& r = app.preview_texture->rect;
+        platform::begin_premultiplied_blend(draw);
         draw->AddImage(app.preview_texture->tex.imgui_id(), im(view.to_screen({r.left, r.top})),
                        im(view.to_screen({r.right, r.bottom})));
+        platform::end_premultiplied_blend(draw);
     }
-    platform::end_premultiplied_blend(draw);
-    if (!doc.notebook) draw_dot_grid(app, draw, page, area);  // 11
 
     CanvasPainter painter;
     painter.draw = draw;

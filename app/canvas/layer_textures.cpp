@@ -1,5 +1,7 @@
 #include "app/canvas/layer_textures.h"
 
+#include "app/canvas/page_composite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -114,6 +116,7 @@ void refresh_pixel_layer(LayerTextureEntry& e, bool fresh, const PixelContent& c
     const PixelBuffer& px = *content.pixels;
     const Source src = px.valid() ? source_of(px) : Source{};
     const bool same_size = !fresh && !e.object && e.width == src.width && e.height == src.height;
+    bool changed = true;
     if (!same_size) {
         layout_tiles(e, src.width, src.height, gpu);
         upload_all(e, src, gpu, scratch);
@@ -123,11 +126,19 @@ void refresh_pixel_layer(LayerTextureEntry& e, bool fresh, const PixelContent& c
         upload_rect(e, src, *dirty, gpu, scratch);
     } else if (e.serial != px.serial()) {
         upload_all(e, src, gpu, scratch);
+    } else {
+        changed = false;
     }
     e.object = false;
     e.serial = px.serial();
     const float x = static_cast<float>(content.x), y = static_cast<float>(content.y);
-    e.place = LayerRect{RectF{x, y, x + static_cast<float>(src.width), y + static_cast<float>(src.height)}, 0.0f};
+    const LayerRect place{RectF{x, y, x + static_cast<float>(src.width), y + static_cast<float>(src.height)}, 0.0f};
+    if (e.place != place || (changed && !(same_size && dirty))) {
+        e.changed_whole = true;
+    } else if (changed) {
+        e.changed_rect = e.changed_rect ? join(*e.changed_rect, *dirty) : *dirty;
+    }
+    e.place = place;
 }
 
 uint64_t shape_key(const ShapeObject& shape, uint32_t width, uint32_t height) {
@@ -141,6 +152,7 @@ void refresh_shape_layer(LayerTextureEntry& e, bool fresh, const ShapeObject& sh
     if (!fresh && e.object && e.shape_key == key) return;
     e.object = true;
     e.shape_key = key;
+    e.changed_whole = true;
     const std::optional<RenderedObject> r = render_object(shape, doc.width, doc.height);
     if (!r) {
         release_tiles(e, gpu);
@@ -176,7 +188,9 @@ void refresh_preview(AppState& app, const TextureBackend& gpu) {
 
 TextureBackend gl_texture_backend() {
     static const uint32_t max_size = platform::max_texture_size();
-    return TextureBackend{platform::create_texture, platform::update_texture, platform::release_texture, max_size};
+    return TextureBackend{platform::create_texture,       platform::update_texture,         platform::release_texture,
+                          max_size,                       platform::create_render_target, platform::release_render_target,
+                          platform::render_into_target};
 }
 
 void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
@@ -219,9 +233,12 @@ void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
 }
 
 void clear_layer_textures(AppState& app, const TextureBackend& gpu) {
+    release_page_composite(app, gpu);
     for (auto& [id, e] : app.layer_texture_cache.entries) release_tiles(e, gpu);
     app.layer_texture_cache.entries.clear();
     app.layer_rects.clear();
+    if (app.checker_texture) gpu.release(*app.checker_texture);
+    app.checker_texture.reset();
     if (app.preview_texture) gpu.release(app.preview_texture->tex);
     app.preview_texture.reset();
 }

@@ -31,6 +31,11 @@ struct TextureBackend {
                    uint32_t w, uint32_t h);
     void (*release)(platform::Texture& tex);
     uint32_t max_size = 0;
+    // Offscreen pictures; none (null) draws every layer straight to the window.
+    platform::RenderTarget (*create_target)(uint32_t width, uint32_t height) = nullptr;
+    void (*release_target)(platform::RenderTarget& target) = nullptr;
+    void (*render_target)(const platform::RenderTarget& target, ImDrawList& list, float origin_x, float origin_y,
+                          float x0, float y0, float x1, float y1) = nullptr;
 };
 
 // The window's context.

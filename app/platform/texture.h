@@ -25,10 +25,33 @@ Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uin
 // The largest texture side the context accepts; 0 without a context.
 uint32_t max_texture_size();
 
+// An offscreen picture the interface draws into and then shows as a texture.
+struct RenderTarget {
+    Texture tex;
+    uint32_t fbo = 0;  // 0: no target
+};
+
+// A transparent target of `width` × `height` pixels, or fbo 0 when it cannot be made.
+RenderTarget create_render_target(uint32_t width, uint32_t height);
+
+// Frees the target and sets it to none.
+void release_render_target(RenderTarget& target);
+
+// Clears the window rectangle (x0, y0)–(x1, y1) of the target to transparent and draws
+// `list` into it, the target's top-left corner being the window point (`origin_x`,
+// `origin_y`); the rest of the target is kept. The texture's rows run bottom to top.
+void render_into_target(const RenderTarget& target, ImDrawList& list, float origin_x, float origin_y, float x0,
+                        float y0, float x1, float y1);
+
 // Marks in a draw list: what is drawn between them blends as premultiplied colour (the
 // layer pictures), what follows as straight colour again (the interface).
 void begin_premultiplied_blend(ImDrawList* draw);
 void end_premultiplied_blend(ImDrawList* draw);
+
+// Marks in a draw list: what is drawn between them replaces what lies under it (an opaque
+// picture needs no blending).
+void begin_opaque(ImDrawList* draw);
+void end_opaque(ImDrawList* draw);
 
 // Replaces the rectangle (x, y, w, h) of the texture with pixels starting at `rgba`
 // (`stride` bytes per row); nothing when the rectangle does not lie inside the texture.

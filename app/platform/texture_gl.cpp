@@ -2,7 +2,10 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
+#include <cmath>
+
 #include "app/platform/texture.h"
+#include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"
 
 namespace bw::platform {
@@ -60,13 +63,83 @@ void release_texture(Texture& tex) {
     tex = Texture{};
 }
 
+RenderTarget create_render_target(uint32_t width, uint32_t height) {
+    RenderTarget t;
+    t.tex = create_texture(nullptr, width, height, width * 4, false);
+    if (t.tex.id == 0) return t;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex.id, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        glDeleteFramebuffers(1, &fbo);
+        release_texture(t.tex);
+        return RenderTarget{};
+    }
+    t.fbo = fbo;
+    return t;
+}
+
+void release_render_target(RenderTarget& t) {
+    if (t.fbo != 0) {
+        const GLuint fbo = t.fbo;
+        glDeleteFramebuffers(1, &fbo);
+    }
+    release_texture(t.tex);
+    t = RenderTarget{};
+}
+
+void render_into_target(const RenderTarget& t, ImDrawList& list, float origin_x, float origin_y, float x0, float y0,
+                        float x1, float y1) {
+    if (t.fbo == 0) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // Rows count from the bottom in the framebuffer.
+    const GLint left = static_cast<GLint>(std::floor(x0 - origin_x));
+    const GLint right = static_cast<GLint>(std::ceil(x1 - origin_x));
+    const GLint top = static_cast<GLint>(std::floor(y0 - origin_y));
+    const GLint bottom = static_cast<GLint>(std::ceil(y1 - origin_y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, static_cast<GLint>(t.tex.height) - bottom, right - left, bottom - top);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ImDrawList* lists[1] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(origin_x, origin_y);
+    data.DisplaySize = ImVec2(static_cast<float>(t.tex.width), static_cast<float>(t.tex.height));
+    data.FramebufferScale = ImVec2(1, 1);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 namespace {
 
 void premultiplied_blend(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void no_blend(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+
 }  // namespace
+
+void begin_opaque(ImDrawList* draw) {
+    if (draw) draw->AddCallback(no_blend, nullptr);
+}
+
+void end_opaque(ImDrawList* draw) {
+    if (draw) draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
 
 void begin_premultiplied_blend(ImDrawList* draw) {
     if (draw) draw->AddCallback(premultiplied_blend, nullptr);

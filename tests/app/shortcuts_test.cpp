@@ -16,7 +16,7 @@ using test::key;
 constexpr Mods kCtrl{.ctrl = true};
 constexpr Mods kCtrlShift{.ctrl = true, .shift = true};
 
-struct Shortcuts : ::testing::Test {
+struct KeyboardShortcuts : ::testing::Test {
     std::unique_ptr<AppState> app = test::page_state(40, 30);
     Document& doc = app->doc;
     FrameContext fx;
@@ -32,7 +32,7 @@ struct Shortcuts : ::testing::Test {
     }
 };
 
-TEST_F(Shortcuts, ChordsMatchExactlyAndAreTakenOnce) {
+TEST_F(KeyboardShortcuts, ChordsMatchExactlyAndAreTakenOnce) {
     fx.events = {key(key_of('s'), kCtrlShift), key(key_of('s'), kCtrl)};
     EXPECT_TRUE(consume_shortcut_key(fx, kCtrl, key_of('s')));
     EXPECT_FALSE(fx.events[0].consumed);
@@ -41,7 +41,7 @@ TEST_F(Shortcuts, ChordsMatchExactlyAndAreTakenOnce) {
     EXPECT_TRUE(consume_shortcut_key(fx, Mods{.shift = true, .super = true}, key_of('s'))) << "Super counts as Ctrl";
 }
 
-TEST_F(Shortcuts, RedoIsNotAlsoUndo) {
+TEST_F(KeyboardShortcuts, RedoIsNotAlsoUndo) {
     rename("A");
     rename("B");
     press({key(key_of('z'), kCtrl)});
@@ -59,7 +59,7 @@ TEST_F(Shortcuts, RedoIsNotAlsoUndo) {
     EXPECT_EQ(doc.width, 35u) << "and crops with one";
 }
 
-TEST_F(Shortcuts, FocusDecidesWhoGetsTheKeys) {
+TEST_F(KeyboardShortcuts, FocusDecidesWhoGetsTheKeys) {
     fx.text_field_focused = true;
     press({key(key_of('a'), kCtrl), key(key_of('t'))});
     EXPECT_FALSE(doc.selection) << "a text field takes everything";
@@ -76,7 +76,7 @@ TEST_F(Shortcuts, FocusDecidesWhoGetsTheKeys) {
     EXPECT_EQ(app->current_tool, Tool::Text) << "letters take no modifiers";
 }
 
-TEST_F(Shortcuts, EscapeStepsBackOneThingAtATime) {
+TEST_F(KeyboardShortcuts, EscapeStepsBackOneThingAtATime) {
     app->full_screen = true;
     app->about_open = app->shortcuts_open = true;
     select_all(*app, 0);
@@ -96,14 +96,14 @@ TEST_F(Shortcuts, EscapeStepsBackOneThingAtATime) {
     EXPECT_EQ(app->current_tool, Tool::Move);
 }
 
-TEST_F(Shortcuts, DeleteErasesTheSelectedPixels) {
+TEST_F(KeyboardShortcuts, DeleteErasesTheSelectedPixels) {
     select_all(*app, 0);
     press({key(Key::Backspace)});
     EXPECT_EQ(doc.layers[0].pixels()->pixels->pixel(3, 3)[3], 0);
     EXPECT_EQ(app->status_text, "Conteúdo da seleção apagado.");
 }
 
-TEST_F(Shortcuts, BracketsSizeThePenAndTheEraser) {
+TEST_F(KeyboardShortcuts, BracketsSizeThePenAndTheEraser) {
     app->current_tool = Tool::Pen;
     app->prefs.pen.size = 450;
     press({key(key_of(']'))});
@@ -120,7 +120,7 @@ TEST_F(Shortcuts, BracketsSizeThePenAndTheEraser) {
     EXPECT_FLOAT_EQ(app->eraser_size, 8);
 }
 
-TEST_F(Shortcuts, ArrowsNudgeTheSelectedLayersInOneStepWhileHeld) {
+TEST_F(KeyboardShortcuts, ArrowsNudgeTheSelectedLayersInOneStepWhileHeld) {
     Layer shape;
     shape.id = doc.new_layer_id();
     shape.content = ShapeObject{Tool::Rectangle, {1, 1}, {5, 5}};

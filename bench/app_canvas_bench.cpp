@@ -1,0 +1,172 @@
+// Frame time of the canvas on a 16384 × 1600 notebook of 10 layers while one layer changes
+// by a 64 × 64 rectangle every frame (a stroke being drawn), at 25 % and 400 % zoom: the
+// whole interface frame, the textures' upload and the OpenGL drawing until it is finished,
+// on Mesa's llvmpipe under a private Xvfb server. Also counts the bytes uploaded a frame.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/canvas/layer_textures.h"
+#include "app/fonts.h"
+#include "app/frame.h"
+#include "app/theme.h"
+#include "backends/imgui_impl_opengl3.h"
+#include "backends/imgui_impl_sdl.h"
+#include "imgui.h"
+#include "tests/app/private_xvfb.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 16384, kHeight = 1600, kLayers = 10;
+constexpr int kWindowW = 1600, kWindowH = 900;
+
+// A window with an OpenGL 3.3 context and Dear ImGui on it, for the whole run.
+struct GlWindow {
+    bw::test::PrivateXvfb xvfb{"1920x1080x24"};
+    SDL_Window* win = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool sdl_backend = false, gl_backend = false;
+
+    GlWindow() {
+        if (!xvfb.ok() || SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        win = SDL_CreateWindow("bench", 0, 0, kWindowW, kWindowH, SDL_WINDOW_OPENGL);
+        if (!win) return;
+        gl = SDL_GL_CreateContext(win);
+        if (!gl) return;
+        SDL_GL_MakeCurrent(win, gl);
+        SDL_GL_SetSwapInterval(0);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        bw::load_interface_fonts(*io.Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
+        bw::apply_ui_theme(ImGui::GetStyle(), true);
+        sdl_backend = ImGui_ImplSDL2_InitForOpenGL(win, gl);
+        gl_backend = sdl_backend && ImGui_ImplOpenGL3_Init("#version 330");
+    }
+    // Everything goes before the server does.
+    ~GlWindow() {
+        if (gl_backend) ImGui_ImplOpenGL3_Shutdown();
+        if (sdl_backend) ImGui_ImplSDL2_Shutdown();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (win) SDL_DestroyWindow(win);
+        SDL_Quit();
+    }
+    bool ok() const { return gl_backend; }
+};
+
+GlWindow& window() {
+    static GlWindow w;
+    return w;
+}
+
+uint64_t g_uploaded = 0;
+bw::platform::Texture counted_create(const uint8_t* p, uint32_t w, uint32_t h, uint32_t s, bool smooth, bool repeat) {
+    g_uploaded += uint64_t{w} * h * 4;
+    return bw::platform::create_texture(p, w, h, s, smooth, repeat);
+}
+void counted_update(const bw::platform::Texture& t, const uint8_t* p, uint32_t s, uint32_t x, uint32_t y, uint32_t w,
+                    uint32_t h) {
+    g_uploaded += uint64_t{w} * h * 4;
+    bw::platform::update_texture(t, p, s, x, y, w, h);
+}
+
+// Ten page-sized notebook layers with the dot grid, each with ink spread over the whole
+// page (every tile holds some), as the pen layers of a full notebook do.
+std::unique_ptr<bw::AppState> notebook() {
+    auto app = bw::make_app_state(bw::default_preferences());
+    bw::Document& doc = app->doc;
+    doc.width = kWidth;
+    doc.height = kHeight;
+    doc.notebook = true;
+    app->grid_mode = 1;
+    for (uint32_t k = 0; k < kLayers; ++k) {
+        bw::PixelBuffer px(kWidth, kHeight);
+        for (uint32_t y = 40 + k * 150; y + 40 < kHeight; y += 400)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint8_t* p = px.pixel(x, y + (x / 64) % 40);
+                p[0] = static_cast<uint8_t>(20 * k), p[1] = 40, p[2] = 200, p[3] = 255;
+            }
+        bw::Layer layer;
+        layer.id = doc.new_layer_id();
+        layer.name = "Linha " + std::to_string(k + 1);
+        layer.content = bw::PixelContent{bw::SharedPixels(std::move(px)), {}, {}, 0, 0};
+        doc.layers.push_back(std::move(layer));
+    }
+    doc.current_layer = doc.layers[5].id;
+    return app;
+}
+
+void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
+    GlWindow& w = window();
+    if (!w.ok()) {
+        state.SkipWithError("no OpenGL window (Xvfb or SDL missing)");
+        return;
+    }
+    const float zoom = static_cast<float>(state.range(0)) / 100.0f;
+    auto app = notebook();
+    bw::Document& doc = app->doc;
+    const bw::TextureBackend gl = bw::gl_texture_backend();
+    bw::TextureBackend counting = gl;
+    counting.create = counted_create;
+    counting.update = counted_update;
+    bw::FrameContext fx;
+    fx.inner_width = kWindowW;
+    fx.inner_height = kWindowH;
+    ImGuiIO& io = ImGui::GetIO();
+    const auto frame = [&] {
+        ImGui_ImplOpenGL3_NewFrame();
+        io.DisplaySize = ImVec2(kWindowW, kWindowH);
+        io.DeltaTime = 1.0f / 60;
+        bw::frame_timer_entry(*app, fx);
+        bw::frame_before_ui(*app, fx);
+        refresh_layer_textures(*app, counting);  // the frame's own refresh then finds nothing left
+        ImGui::NewFrame();
+        bw::frame_ui(*app, fx);
+        bw::frame_after_ui(*app, fx);
+        ImGui::Render();
+        glViewport(0, 0, kWindowW, kWindowH);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glFinish();
+    };
+    // Two frames to lay the panels out and upload the layers, then the view is set.
+    frame();
+    frame();
+    app->fit_view = false;
+    app->view_zoom = zoom;
+    const float centre_x = kWidth / 2.0f, centre_y = kHeight / 2.0f;
+    const bw::ScreenRect& c = app->canvas_rect;
+    app->view_pan = {c.width() / 2 - centre_x * zoom, c.height() / 2 - centre_y * zoom};
+    frame();
+
+    uint64_t frames = 0, uploaded = 0;
+    uint32_t step = 0;
+    for (auto _ : state) {
+        // A 64 × 64 rectangle of the current layer changes where the view shows it.
+        state.PauseTiming();
+        bw::PixelBuffer& px = bw::layer_pixels_mut(*doc.layers[5].pixels());
+        const uint32_t x0 = static_cast<uint32_t>(centre_x) - 128 + (step * 7) % 192;
+        const uint32_t y0 = static_cast<uint32_t>(centre_y) - 96 + (step * 5) % 128;
+        for (uint32_t y = y0; y < y0 + 64; ++y) std::memset(px.pixel(x0, y), static_cast<int>(step & 0xFF), 64 * 4);
+        doc.mark_dirty(doc.layers[5].id, {x0, y0, x0 + 64, y0 + 64});
+        ++step;
+        g_uploaded = 0;
+        state.ResumeTiming();
+        frame();
+        uploaded += g_uploaded;
+        ++frames;
+    }
+    state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
+    bw::clear_layer_textures(*app, gl);
+}
+BENCHMARK(BM_CanvasFrameWhileDrawing)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

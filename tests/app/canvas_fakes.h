@@ -94,3 +94,30 @@ struct FakeGpu {
 };
 
 }  // namespace bw::test
+
+namespace bw::test {
+
+// Offscreen pictures that record the window rectangles they were composed in.
+struct FakeTargets {
+    static inline std::vector<ScreenRect> composed;
+    static inline uint32_t live = 0;
+
+    static platform::RenderTarget create(uint32_t w, uint32_t h) {
+        ++live;
+        return platform::RenderTarget{platform::Texture{9000 + live, w, h}, 100 + live};
+    }
+    static void release(platform::RenderTarget& t) {
+        if (t.fbo) --live;
+        t = {};
+    }
+    static void render(const platform::RenderTarget&, ImDrawList&, float, float, float x0, float y0, float x1, float y1) {
+        composed.push_back({{x0, y0}, {x1, y1}});
+    }
+    static void add_to(TextureBackend& gpu) {
+        gpu.create_target = create;
+        gpu.release_target = release;
+        gpu.render_target = render;
+    }
+};
+
+}  // namespace bw::test

@@ -99,6 +99,31 @@ def main():
         left, top, right, bottom = shot.box(PAGE)
         assert abs((right - left + 2) - W) <= 2 and abs((bottom - top + 2) - H) <= 2, (left, top, right, bottom)
 
+        # The Select tool from the toolbar; a rectangle dragged from page (50, 40) to (250, 180)
+        # in small real steps gets ants along its edges, and Undo takes it away.
+        tools = ocr_words(shot.path, 0, 20, 150, 420)
+        at = find_word(tools, "Seleção")
+        assert at, f"no Seleção in the toolbar: {tools}"
+        display.run("xdotool", "mousemove", str(wx + int(at[0])), str(wy + int(at[1])))
+        time.sleep(0.3)
+        display.run("xdotool", "click", "1")
+        time.sleep(0.3)
+        pointer_to(left + 50 - 1, top + 40)
+        display.run("xdotool", "mousedown", "1")
+        time.sleep(0.1)
+        for _ in range(20):
+            display.run("xdotool", "mousemove_relative", "--", "10", "7")
+            time.sleep(0.03)
+        display.run("xdotool", "mouseup", "1")
+        time.sleep(0.4)
+        shot = Shot(app)
+        black, white = shot.ants_on_row(top + 40, left + 54, left + 246)
+        assert black > 40 and white > 40, f"no ants on the dragged rectangle ({black} black, {white} white)"
+        assert shot.ants_on_row(top + 38, left + 54, left + 246) == (0, 0), "ants off the rectangle"
+        key("ctrl+z")
+        expect_status(app, "Desfeito.")
+        assert Shot(app).ants_on_row(top + 40, left + 54, left + 246) == (0, 0), "Undo left the ants"
+
         # Select all: ants along the page's top edge; Undo takes them away, Redo back.
         key("ctrl+a")
         shot = Shot(app)

@@ -94,9 +94,18 @@ def main():
             display.run("xdotool", "mousemove_relative", "1", "0")  # real motion, as SDL wants it
             time.sleep(0.2)
 
-        # Fitted: a page smaller than the canvas shows at its actual size.
-        shot = Shot(app)
-        left, top, right, bottom = shot.box(PAGE)
+        # Fitted: a page smaller than the canvas shows at its actual size (a loaded machine
+        # may take a while to open it).
+        deadline = time.time() + 20
+        while True:
+            shot = Shot(app)
+            try:
+                left, top, right, bottom = shot.box(PAGE)
+                break
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.5)
         assert abs((right - left + 2) - W) <= 2 and abs((bottom - top + 2) - H) <= 2, (left, top, right, bottom)
 
         # The Select tool from the toolbar; a rectangle dragged from page (50, 40) to (250, 180)

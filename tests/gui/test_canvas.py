@@ -88,6 +88,16 @@ def main():
                 display.run("xdotool", "key", k)
                 time.sleep(0.4)
 
+        def drag(button, steps, dx, dy, pause):
+            """Holds a button down while the pointer moves in small real steps."""
+            display.run("xdotool", "mousedown", button)
+            time.sleep(0.1)
+            for _ in range(steps):
+                display.run("xdotool", "mousemove_relative", "--", str(dx), str(dy))
+                time.sleep(pause)
+            display.run("xdotool", "mouseup", button)
+            time.sleep(0.4)
+
         def pointer_to(x, y):
             display.run("xdotool", "mousemove", str(wx + x), str(wy + y))
             time.sleep(0.2)
@@ -118,13 +128,7 @@ def main():
         display.run("xdotool", "click", "1")
         time.sleep(0.3)
         pointer_to(left + 50 - 1, top + 40)
-        display.run("xdotool", "mousedown", "1")
-        time.sleep(0.1)
-        for _ in range(20):
-            display.run("xdotool", "mousemove_relative", "--", "10", "7")
-            time.sleep(0.03)
-        display.run("xdotool", "mouseup", "1")
-        time.sleep(0.4)
+        drag("1", 20, 10, 7, 0.03)
         shot = Shot(app)
         black, white = shot.ants_on_row(top + 40, left + 54, left + 246)
         assert black > 40 and white > 40, f"no ants on the dragged rectangle ({black} black, {white} white)"
@@ -168,13 +172,7 @@ def main():
         assert abs((cx - l2) - (cx - left) * zoom) <= 4, "the point under the pointer moved"
 
         # The middle button pans by the pointer's movement.
-        display.run("xdotool", "mousedown", "2")
-        time.sleep(0.2)
-        for _ in range(6):
-            display.run("xdotool", "mousemove_relative", "--", "-10", "5")
-            time.sleep(0.05)
-        display.run("xdotool", "mouseup", "2")
-        time.sleep(0.4)
+        drag("2", 6, -10, 5, 0.05)
         l3, t3, _, _ = Shot(app).box(PAGE)
         assert abs((l3 - l2) + 60) <= 4 and abs((t3 - t2) - 30) <= 4, (l2, t2, l3, t3)
 

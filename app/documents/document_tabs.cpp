@@ -17,7 +17,9 @@ DocumentRecord new_document_record() { return DocumentRecord{}; }
 void discard_transient_state(AppState& app) {
     // Only releasing is needed here, which asks nothing of the graphics device (so that this
     // also runs without a window).
-    clear_layer_textures(app, TextureBackend{platform::create_texture, platform::update_texture, platform::release_texture, 0});
+    TextureBackend release_only{platform::create_texture, platform::update_texture, platform::release_texture, 0};
+    release_only.release_target = platform::release_render_target;
+    clear_layer_textures(app, release_only);
     app.text_preview.reset();
     app.text_edit.reset();
     app.rename_buffer.reset();  // layer ids repeat between documents

@@ -2,6 +2,7 @@
 // by a 64 × 64 rectangle every frame (a stroke being drawn), at 25 % and 400 % zoom: the
 // whole interface frame, the textures' upload and the OpenGL drawing until it is finished,
 // on Mesa's llvmpipe under a private Xvfb server. Also counts the bytes uploaded a frame.
+// The same page with no layer at all gives the frame's floor on the machine at the time.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
@@ -80,14 +81,14 @@ void counted_update(const bw::platform::Texture& t, const uint8_t* p, uint32_t s
 
 // Ten page-sized notebook layers with the dot grid, each with ink spread over the whole
 // page (every tile holds some), as the pen layers of a full notebook do.
-std::unique_ptr<bw::AppState> notebook() {
+std::unique_ptr<bw::AppState> notebook(uint32_t layers) {
     auto app = bw::make_app_state(bw::default_preferences());
     bw::Document& doc = app->doc;
     doc.width = kWidth;
     doc.height = kHeight;
     doc.notebook = true;
     app->grid_mode = 1;
-    for (uint32_t k = 0; k < kLayers; ++k) {
+    for (uint32_t k = 0; k < layers; ++k) {
         bw::PixelBuffer px(kWidth, kHeight);
         for (uint32_t y = 40 + k * 150; y + 40 < kHeight; y += 400)
             for (uint32_t x = 0; x < kWidth; ++x) {
@@ -100,7 +101,7 @@ std::unique_ptr<bw::AppState> notebook() {
         layer.content = bw::PixelContent{bw::SharedPixels(std::move(px)), {}, {}, 0, 0};
         doc.layers.push_back(std::move(layer));
     }
-    doc.current_layer = doc.layers[5].id;
+    if (!doc.layers.empty()) doc.current_layer = doc.layers[doc.layers.size() / 2].id;
     return app;
 }
 
@@ -111,7 +112,7 @@ void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
         return;
     }
     const float zoom = static_cast<float>(state.range(0)) / 100.0f;
-    auto app = notebook();
+    auto app = notebook(static_cast<uint32_t>(state.range(1)));
     bw::Document& doc = app->doc;
     const bw::TextureBackend gl = bw::gl_texture_backend();
     bw::TextureBackend counting = gl;
@@ -152,11 +153,14 @@ void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
     for (auto _ : state) {
         // A 64 × 64 rectangle of the current layer changes where the view shows it.
         state.PauseTiming();
-        bw::PixelBuffer& px = bw::layer_pixels_mut(*doc.layers[5].pixels());
-        const uint32_t x0 = static_cast<uint32_t>(centre_x) - 128 + (step * 7) % 192;
-        const uint32_t y0 = static_cast<uint32_t>(centre_y) - 96 + (step * 5) % 128;
-        for (uint32_t y = y0; y < y0 + 64; ++y) std::memset(px.pixel(x0, y), static_cast<int>(step & 0xFF), 64 * 4);
-        doc.mark_dirty(doc.layers[5].id, {x0, y0, x0 + 64, y0 + 64});
+        if (doc.current_layer) {
+            bw::Layer& layer = *doc.find_layer(*doc.current_layer);
+            bw::PixelBuffer& px = bw::layer_pixels_mut(*layer.pixels());
+            const uint32_t x0 = static_cast<uint32_t>(centre_x) - 128 + (step * 7) % 192;
+            const uint32_t y0 = static_cast<uint32_t>(centre_y) - 96 + (step * 5) % 128;
+            for (uint32_t y = y0; y < y0 + 64; ++y) std::memset(px.pixel(x0, y), static_cast<int>(step & 0xFF), 64 * 4);
+            doc.mark_dirty(layer.id, {x0, y0, x0 + 64, y0 + 64});
+        }
         ++step;
         g_uploaded = 0;
         state.ResumeTiming();
@@ -167,6 +171,12 @@ void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
     state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
     bw::clear_layer_textures(*app, gl);
 }
-BENCHMARK(BM_CanvasFrameWhileDrawing)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: zoom in percent, number of layers.
+BENCHMARK(BM_CanvasFrameWhileDrawing)
+    ->Args({25, kLayers})
+    ->Args({400, kLayers})
+    ->Args({25, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -70,6 +70,8 @@ void canvas_ui(AppState& app, FrameContext& fx, const ScreenRect& area) {
     const ToolEntryPoints& tools = canvas_tools();
     const TextureBackend gpu = gl_texture_backend();
     app.canvas_rect = area;  // 1
+    // The canvas is one widget: a press on it makes it the active one, which takes the
+    // keyboard from a text field of the panels, so shortcuts act on the document again.
     ImGui::SetCursorScreenPos(im(area.min));
     ImGui::InvisibleButton("##canvas", ImVec2(std::max(area.width(), 1.0f), std::max(area.height(), 1.0f)),
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |

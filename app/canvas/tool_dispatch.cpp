@@ -25,8 +25,4 @@ CanvasActions plan_canvas_actions(const PointerFrame& f, const DispatchState& s)
     return out;
 }
 
-bool canvas_takes_focus(const PointerFrame& f, const DispatchState& s) {
-    return !s.page_empty && !s.transform_open && (f.drag_started || f.clicked);
-}
-
 }  // namespace bw

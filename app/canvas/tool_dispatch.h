@@ -53,7 +53,4 @@ struct CanvasActions {
 // open; drags and clicks need a known pointer position.
 CanvasActions plan_canvas_actions(const PointerFrame& frame, const DispatchState& state);
 
-// True when the frame's gestures take the keyboard focus away from the panels' widgets.
-bool canvas_takes_focus(const PointerFrame& frame, const DispatchState& state);
-
 }  // namespace bw

@@ -53,8 +53,6 @@ TEST(ToolDispatch, NothingReachesTheToolsOfAnEmptyPageOrAnOpenTransform) {
     const PointerFrame f = frame_with(true, true, true, true, true);
     EXPECT_EQ(plan_canvas_actions(f, {.tool = Tool::Select, .page_empty = true}).size(), 0u);
     EXPECT_EQ(plan_canvas_actions(f, {.tool = Tool::Select, .transform_open = true}).size(), 0u);
-    EXPECT_FALSE(canvas_takes_focus(f, {.page_empty = true}));
-    EXPECT_TRUE(canvas_takes_focus(frame_with(false, false, false, true, false), {}));
 }
 
 TEST(ToolDispatch, TheArmedColourEyedropperTakesTheClick) {

@@ -125,6 +125,7 @@ void canvas_ui(AppState& app, FrameContext& fx, const ScreenRect& area) {
 
     DispatchState state;  // 14
     state.tool = app.current_tool;
+    if (tools.colour_pick_keys) tools.colour_pick_keys(app, fx.events);
     state.colour_pick_armed = tools.colour_pick_armed && tools.colour_pick_armed(app);
     if (state.colour_pick_armed) painter.cursor = CanvasCursor::Crosshair;
     for (const CanvasAction& a : plan_canvas_actions(pointer, state))

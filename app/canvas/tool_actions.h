@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/canvas/canvas_view.h"
@@ -74,7 +75,9 @@ struct ToolEntryPoints {
     PointerHandler selection_stop = nullptr;   // the dragged shape, then the lasso
     PointerHandler shape_stop = nullptr;
 
-    // The colour dialog's eyedropper: whether it waits for a click, and the click.
+    // The colour dialog's eyedropper: the frame's keys (before the armed test), whether it
+    // waits for a click, and the click.
+    void (*colour_pick_keys)(AppState&, const std::vector<InputEvent>&) = nullptr;
     bool (*colour_pick_armed)(const AppState&) = nullptr;
     PointerHandler colour_pick = nullptr;
 

@@ -1,6 +1,7 @@
 // The program's table of tool entry points. A tool plugs in by naming its handlers here;
 // an empty entry does nothing, so a tool that has not arrived yet simply does not act.
 #include "app/canvas/eraser_tool.h"
+#include "app/canvas/eyedropper_tool.h"
 #include "app/canvas/pen_tool.h"
 #include "app/canvas/selection_tool.h"
 #include "app/canvas/shape_tool.h"
@@ -47,6 +48,11 @@ ToolEntryPoints make_table() {
     t.click[at(Tool::Eraser)] = eraser_click;
     t.eraser_drag = eraser_drag_step;
     t.brush_circles = draw_brush_circles;
+
+    t.click[at(Tool::Eyedropper)] = eyedropper_click;
+    t.colour_pick_keys = colour_pick_keys;
+    t.colour_pick_armed = colour_pick_armed;
+    t.colour_pick = colour_pick_click;
     return t;
 }
 

@@ -25,6 +25,13 @@ Style& style_of(Styles& styles, Tool tool) {
 
 }  // namespace
 
+std::string picked_colour_status(Rgba colour) {
+    return tr_fmt("Cor capturada: RGB({r}, {g}, {b})  {hex}", {{"r", std::to_string(colour[0])},
+                                                                {"g", std::to_string(colour[1])},
+                                                                {"b", std::to_string(colour[2])},
+                                                                {"hex", hex_colour(colour[0], colour[1], colour[2])}});
+}
+
 void apply_picked_colour(AppState& app, Rgba colour, double time) {
     const Tool tool = app.previous_tool;
     style_of(app.prefs.styles, tool).stroke = Rgba{colour[0], colour[1], colour[2], 255};
@@ -44,13 +51,7 @@ void apply_screen_colour(AppState& app, Rgba colour, double time) {
         return;
     }
     deliver_control_colour(target, Rgba{colour[0], colour[1], colour[2], 255});
-    set_status(app,
-               tr_fmt("Cor capturada: RGB({r}, {g}, {b})  {hex}",
-                      {{"r", std::to_string(colour[0])},
-                       {"g", std::to_string(colour[1])},
-                       {"b", std::to_string(colour[2])},
-                       {"hex", hex_colour(colour[0], colour[1], colour[2])}}),
-               time);
+    set_status(app, picked_colour_status(colour), time);
 }
 
 }  // namespace bw

@@ -2,11 +2,16 @@
 // exactly while its record is present in `AppState`; each dialog's code fills its record in.
 #pragma once
 
+#include "core/model/style.h"
+
 namespace bw {
 
 struct NewImageDialogState {};
 struct ResizeDialogState {};
-struct ColourDialogState {};
+struct ColourDialogState {
+    bool eyedropper_armed = false;  // the canvas takes `target_colour` from the next click
+    Rgba target_colour{255, 255, 255, 255};  // its alpha is not used
+};
 struct SelectionOpsDialogState {};
 
 }  // namespace bw

@@ -105,25 +105,42 @@ void composite(PixelBuffer& canvas, const uint8_t* src, uint32_t w, uint32_t h, 
     });
 }
 
-}  // namespace
-
-std::optional<PixelBuffer> flatten_layers(const std::vector<Layer>& layers, uint32_t width, uint32_t height) {
-    if (width == 0 || height == 0 || width > kMaxCanvasWidth) return std::nullopt;
-    PixelBuffer canvas(width, height);
+// The visible layers composed onto a premultiplied canvas that shows the part of the page
+// from (x0, y0) of the canvas's size; shapes render at the page size as when flattened whole.
+void compose_onto(PixelBuffer& canvas, const std::vector<Layer>& layers, uint32_t width, uint32_t height,
+                  int64_t x0, int64_t y0) {
     for (const Layer& layer : layers) {
         if (!layer.visible) continue;
         const uint32_t opacity = round_to_byte(clamp01(layer.opacity != layer.opacity ? 0.0f : layer.opacity) * 255.0f);
         if (const PixelContent* px = layer.pixels()) {
             const PixelBuffer& p = *px->pixels;
             if (p.empty() || !p.valid()) continue;
-            composite(canvas, p.data.data(), p.width, p.height, px->x, px->y, opacity, true);
+            composite(canvas, p.data.data(), p.width, p.height, px->x - x0, px->y - y0, opacity, true);
         } else if (const ShapeObject* shape = layer.shape()) {
             const auto r = render_object(*shape, width, height);
             if (!r) continue;
-            composite(canvas, r->rgba.data(), r->image_width, r->image_height, r->left, r->top, opacity, false);
+            composite(canvas, r->rgba.data(), r->image_width, r->image_height, r->left - x0, r->top - y0, opacity,
+                      false);
         }
     }
+}
+
+}  // namespace
+
+std::optional<PixelBuffer> flatten_layers(const std::vector<Layer>& layers, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > kMaxCanvasWidth) return std::nullopt;
+    PixelBuffer canvas(width, height);
+    compose_onto(canvas, layers, width, height, 0, 0);
     return unpremultiply(std::move(canvas));
+}
+
+std::optional<Rgba> flatten_pixel(const std::vector<Layer>& layers, uint32_t width, uint32_t height, uint32_t x,
+                                  uint32_t y) {
+    if (width == 0 || height == 0 || width > kMaxCanvasWidth || x >= width || y >= height) return std::nullopt;
+    PixelBuffer canvas(1, 1);
+    compose_onto(canvas, layers, width, height, x, y);
+    unpremultiply_rgba(canvas.data.data(), 1);
+    return Rgba{canvas.data[0], canvas.data[1], canvas.data[2], canvas.data[3]};
 }
 
 PixelBuffer unpremultiply(PixelBuffer image) {

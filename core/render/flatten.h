@@ -1,5 +1,5 @@
 // Flattening: the visible layers of a list composed bottom to top into one straight RGBA8
-// image of the canvas size (export, copy, the eyedropper, merging), and one layer rendered
+// image of the canvas size (export, copy, merging) or one pixel of it (the eyedropper), and one layer rendered
 // alone and cropped to its visible pixels.
 #pragma once
 
@@ -22,6 +22,12 @@ struct PlacedPixels {
 // 0..1, NaN as 0). Layers whose buffer does not match its size, and shapes that render to
 // nothing, are left out. Nothing when the canvas has no pixels or is wider than 536,870,911.
 std::optional<PixelBuffer> flatten_layers(const std::vector<Layer>& layers, uint32_t width, uint32_t height);
+
+// The pixel (x, y) of what `flatten_layers` gives, composed for that pixel alone (a click of
+// the eyedropper composes no whole page). Nothing where `flatten_layers` gives nothing or
+// when the point lies outside the canvas.
+std::optional<Rgba> flatten_pixel(const std::vector<Layer>& layers, uint32_t width, uint32_t height, uint32_t x,
+                                  uint32_t y);
 
 // Premultiplied RGBA8 back to straight alpha (alpha 0 gives 0, 0, 0, 0), in place.
 PixelBuffer unpremultiply(PixelBuffer premultiplied);

@@ -118,6 +118,37 @@ TEST(Flatten, ShapeLayersRenderAtTheirPosition) {
     EXPECT_EQ(pixel_of(*flat, 5, 20), (Rgba{0, 0, 0, 0}));
 }
 
+TEST(Flatten, OnePixelMatchesTheWholePage) {
+    // Offset, translucent, hidden and shape layers, some reaching past the page's edges.
+    uint32_t seed = 777;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    std::vector<Layer> layers;
+    for (LayerId id : {1, 2, 3, 4}) {
+        Layer l = filled_layer(id, 30, 20, {0, 0, 0, 0}, static_cast<int32_t>(id * 7) - 12, 3 - static_cast<int32_t>(id));
+        for (uint8_t& b : l.pixels()->pixels.make_unique().data) b = next();
+        l.opacity = id == 2 ? 0.45f : 1.0f;
+        l.visible = id != 3;
+        layers.push_back(l);
+    }
+    ShapeObject ring;
+    ring.tool = Tool::Circle;
+    ring.a = {20, 12};
+    ring.b = {29, 12};
+    ring.style.stroke = {10, 200, 255, 180};
+    ring.style.width = 5;
+    layers.push_back(testing::shape_layer(5, ring));
+    const auto whole = flatten_layers(layers, 41, 23);
+    ASSERT_TRUE(whole);
+    for (uint32_t y = 0; y < 23; ++y)
+        for (uint32_t x = 0; x < 41; ++x) ASSERT_EQ(flatten_pixel(layers, 41, 23, x, y), pixel_of(*whole, x, y)) << x << "," << y;
+    EXPECT_FALSE(flatten_pixel(layers, 41, 23, 41, 0)) << "outside the page";
+    EXPECT_FALSE(flatten_pixel(layers, 41, 23, 0, 23));
+    EXPECT_FALSE(flatten_pixel(layers, 0, 23, 0, 0));
+}
+
 TEST(Flatten, UnpremultiplyRoundsAndClearsTransparent) {
     PixelBuffer p(3, 1, {100, 50, 0, 128, 7, 7, 7, 0, 10, 20, 30, 255});
     const PixelBuffer s = unpremultiply(std::move(p));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/canvas/eyedropper_tool.h"
 #include "app/commands/command_conventions.h"
 #include "app/commands/layer_commands.h"
 #include "app/frame_hooks.h"
@@ -35,7 +36,7 @@ void tool_for_selection(AppState& app) {
     const Layer* layer = doc.find_layer(ids[0]);
     if (!layer) return;
     if (const ShapeObject* shape = layer->shape()) {
-        app.current_tool = shape->tool;
+        make_tool_current(app, shape->tool);
         if (is_shape_tool(shape->tool)) app.last_shape_tool = shape->tool;
     } else if (layer->pixels()->ink || doc.ink_layer == layer->id) {
         app.current_tool = Tool::Pen;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/canvas/eyedropper_tool.h"
 #include "app/commands/command_conventions.h"
 #include "app/frame_hooks.h"
 #include "app/panels/option_widgets.h"
@@ -61,7 +62,7 @@ void choose_tool(AppState& app, Tool tool) {
         deselect_with_undo(app);
         return;
     }
-    app.current_tool = tool;
+    make_tool_current(app, tool);
     if (is_shape_tool(tool)) app.last_shape_tool = tool;
 }
 

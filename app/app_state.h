@@ -130,6 +130,7 @@ struct AppState {
     std::optional<PreviewTexture> preview_texture;
     std::unordered_map<uint64_t, platform::Texture> panel_texture_cache;
     std::optional<std::pair<uint64_t, std::string>> text_preview;  // object id, live text
+    std::optional<std::pair<uint64_t, std::string>> font_preview;  // object id, hovered font family
 
     AppState() = default;
     AppState(const AppState&) = delete;

@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/frame_hooks.h"
+#include "app/panels/ui_images.h"
 #include "app/platform/system_paths.h"
 #include "app/preferences.h"
 #include "app/theme.h"
@@ -51,6 +52,8 @@ std::unique_ptr<platform::FrameHandler> create_app(std::optional<std::filesystem
     const Config prefs = load_preferences();
     apply_ui_theme(ImGui::GetStyle(), prefs.night_theme);
     load_interface_fonts(*ImGui::GetIO().Fonts, shrunk_text_size(kToolkitTextSize));
+    // The font list writes each family in its own face through these pictures.
+    register_ui_image_loader(load_font_preview_image);
     std::unique_ptr<AppState> app = create_app_state(prefs);
     open_startup_documents(*app, startup_path);
     return std::make_unique<AppFrames>(std::move(app));

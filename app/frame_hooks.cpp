@@ -9,10 +9,8 @@
 namespace bw {
 
 void layer_transform_keys(AppState&, FrameContext&) {}
-void text_edit_keys(AppState&, FrameContext&) {}
 void side_panel_properties(AppState&, FrameContext&) {}
 
-void take_text_preview(AppState& app) { app.text_preview.reset(); }
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 void open_new_image_dialog(AppState&) {}
 std::optional<PixelBuffer> read_clipboard_image(AppState&) { return std::nullopt; }

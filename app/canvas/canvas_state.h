@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/model/layer.h"
@@ -82,6 +83,7 @@ struct TextEditSession {
     bool created_here = false;    // the box was created by this session
     bool snapshot_taken = false;  // the session has recorded its undo step
     uint8_t state = Typing;
+    std::string composition;      // IME text being composed at the caret: shown, not yet typed
 };
 
 // The layer transform in progress.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/canvas/shape_tool.h"
+#include "app/canvas/text_preview.h"
 #include "core/base/numeric.h"
 #include "core/model/fingerprint.h"
 #include "core/render/layer_ops.h"
@@ -214,14 +215,9 @@ void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
             if (doc.dirty && doc.dirty->layer == layer.id) dirty = doc.dirty->rect;
             refresh_pixel_layer(e, fresh, *px, dirty, gpu, cache.scratch);
         } else if (const ShapeObject* shape = layer.shape()) {
-            // The text the panels are editing shows before it is stored.
-            if (app.text_preview && app.text_preview->first == layer.id && shape->tool == Tool::Text) {
-                ShapeObject live = *shape;
-                live.text = app.text_preview->second;
-                refresh_shape_layer(e, fresh, live, doc, gpu, cache.scratch);
-            } else {
-                refresh_shape_layer(e, fresh, *shape, doc, gpu, cache.scratch);
-            }
+            // A text being composed, or a font being hovered, shows before it is stored.
+            ShapeObject live;
+            refresh_shape_layer(e, fresh, previewed_shape(app, layer.id, *shape, live), doc, gpu, cache.scratch);
         }
         if (e.place)
             app.layer_rects[layer.id] = *e.place;

@@ -5,6 +5,7 @@
 #include "app/canvas/pen_tool.h"
 #include "app/canvas/selection_tool.h"
 #include "app/canvas/shape_tool.h"
+#include "app/canvas/text_tool.h"
 #include "app/canvas/tool_actions.h"
 
 namespace bw {
@@ -53,6 +54,14 @@ ToolEntryPoints make_table() {
     t.colour_pick_keys = colour_pick_keys;
     t.colour_pick_armed = colour_pick_armed;
     t.colour_pick = colour_pick_click;
+
+    t.drag_start[at(Tool::Text)] = text_drag_start;
+    t.click[at(Tool::Text)] = text_click;
+    t.double_click[at(Tool::Text)] = text_double_click;
+    t.double_click[at(Tool::Move)] = move_tool_double_click;
+    t.text_drag = text_drag;
+    t.text_drag_stop = text_drag_stop;
+    t.text_editing = draw_text_editing;
     return t;
 }
 

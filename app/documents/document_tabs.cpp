@@ -21,6 +21,7 @@ void discard_transient_state(AppState& app) {
     release_only.release_target = platform::release_render_target;
     clear_layer_textures(app, release_only);
     app.text_preview.reset();
+    app.font_preview.reset();
     app.text_edit.reset();
     app.rename_buffer.reset();  // layer ids repeat between documents
     app.gesture = CanvasGesture{};

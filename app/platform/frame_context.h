@@ -16,6 +16,12 @@
 
 namespace bw {
 
+// Where an input method shows what it composes: the caret's rectangle, window points.
+struct TextInputSpot {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TextInputSpot&) const = default;
+};
+
 struct WindowRequests {
     std::optional<std::string> title;
     std::optional<bool> full_screen;
@@ -24,6 +30,7 @@ struct WindowRequests {
     bool cancel_close = false;  // keep the window open despite this frame's close request
     bool close = false;         // end the program after this frame
     bool crosshair_cursor = false;  // the pointer shows a crosshair where Dear ImGui would show its arrow
+    std::optional<TextInputSpot> text_input_spot;  // the caret of the text being typed on the canvas
 };
 
 struct FrameContext {

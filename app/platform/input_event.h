@@ -71,7 +71,8 @@ struct InputEvent {
     enum class Kind : uint8_t {
         KeyDown,
         KeyUp,
-        Text,          // `text`: UTF-8 typed text
+        Text,          // `text`: UTF-8 typed text (an input method's committed text too)
+        TextComposition,  // `text`: what an input method is composing, not yet typed; empty when it ends
         PointerMove,   // `x`, `y`
         PointerDown,   // `x`, `y`, `button`, `clicks`
         PointerUp,     // `x`, `y`, `button`

@@ -94,6 +94,10 @@ bool translate(const SDL_Event& ev, InputEvent& out) {
             out.kind = K::Text;
             out.text = ev.text.text;
             return true;
+        case SDL_TEXTEDITING:
+            out.kind = K::TextComposition;
+            out.text = ev.edit.text;
+            return true;
         case SDL_MOUSEMOTION:
             out.kind = K::PointerMove;
             out.x = static_cast<float>(ev.motion.x);
@@ -406,6 +410,13 @@ private:
             SDL_RestoreWindow(win_);
             SDL_RaiseWindow(win_);
         }
+        if (r.text_input_spot && r.text_input_spot != text_input_spot_) {
+            SDL_Rect rect{static_cast<int>(std::lround(r.text_input_spot->x)), static_cast<int>(std::lround(r.text_input_spot->y)),
+                          std::max(1, static_cast<int>(std::lround(r.text_input_spot->w))),
+                          std::max(1, static_cast<int>(std::lround(r.text_input_spot->h)))};
+            SDL_SetTextInputRect(&rect);
+            text_input_spot_ = r.text_input_spot;
+        }
         if (r.close) return true;
         return fx_.close_requested() && !r.cancel_close;
     }
@@ -418,6 +429,7 @@ private:
     std::unique_ptr<PenPressureSource> pen_;
     bool crosshair_shown_ = false;
     std::string clipboard_buffer_;
+    std::optional<TextInputSpot> text_input_spot_;
     std::vector<SDL_Event> natives_;
     std::vector<bool> is_translated_;
     FrameContext fx_;

@@ -76,6 +76,18 @@ void append_utf8(std::string& out, char32_t c) {
 
 namespace bw {
 
+size_t utf8_length(std::string_view text) {
+    size_t n = 0;
+    for (size_t pos = 0; pos < text.size(); ++n) next_code_point(text, pos);
+    return n;
+}
+
+size_t utf8_offset(std::string_view text, size_t index) {
+    size_t pos = 0;
+    for (size_t n = 0; n < index && pos < text.size(); ++n) next_code_point(text, pos);
+    return pos;
+}
+
 std::string_view trim_white_space(std::string_view text) {
     size_t first = text.size(), last = 0, pos = 0;
     while (pos < text.size()) {

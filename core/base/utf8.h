@@ -29,4 +29,11 @@ std::string_view trim_white_space(std::string_view text);
 // Appends the UTF-8 form of `c`; surrogates and values past U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t c);
 
+// Number of code points in `text`, counted as `next_code_point` reads them (a damaged byte
+// counts as one).
+size_t utf8_length(std::string_view text);
+
+// Byte position of code point `index` of `text`; the text's size when the text is shorter.
+size_t utf8_offset(std::string_view text, size_t index);
+
 }  // namespace bw

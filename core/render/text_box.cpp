@@ -285,9 +285,13 @@ std::optional<RenderedObject> clip_to_page(const PixelBuffer& img, int64_t left,
 }  // namespace
 
 TextBoxMeasure measure_text_box(const ShapeObject& box) {
+    return measure_text_box(box, text_font(box.style.font, box.style.bold, box.style.italic));
+}
+
+TextBoxMeasure measure_text_box(const ShapeObject& box, const TextFont& font) {
     const Style& st = box.style;
     TextBoxMeasure m;
-    m.font = text_font(st.font, st.bold, st.italic);
+    m.font = font;
     // A size that is not a number is drawn at the smallest size.
     m.size = st.font_size >= kMinTextSize ? std::min(st.font_size, kMaxTextSize) : kMinTextSize;
     m.margin = std::fmax(st.font_size * 0.25f, 3.0f);
@@ -307,7 +311,11 @@ std::pair<float, float> text_box_size(const ShapeObject& box) {
 }
 
 std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t page_w, uint32_t page_h) {
-    const TextBoxMeasure m = measure_text_box(box);
+    return render_text_box(box, measure_text_box(box), page_w, page_h);
+}
+
+std::optional<RenderedObject> render_text_box(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
+                                              uint32_t page_h) {
     const float bx = std::round(box.a.x), by = std::round(box.a.y);
     if (!std::isfinite(bx) || !std::isfinite(by) || !std::isfinite(bx + m.width) || !std::isfinite(by + m.height))
         return std::nullopt;

@@ -32,6 +32,8 @@ struct TextBoxMeasure {
 
 // Lays out the box and measures it.
 TextBoxMeasure measure_text_box(const ShapeObject& box);
+// The same in `font` instead of the box's own family (a face that is not in the font cache).
+TextBoxMeasure measure_text_box(const ShapeObject& box, const TextFont& font);
 
 // Width and height of the whole box, each at least 1.
 std::pair<float, float> text_box_size(const ShapeObject& box);
@@ -39,5 +41,8 @@ std::pair<float, float> text_box_size(const ShapeObject& box);
 // The box's picture within the page W × H, or nothing when none of it falls on the page,
 // the box is not a valid rectangle, or its image would exceed kMaxTextImagePixels.
 std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t page_w, uint32_t page_h);
+// The same from a measure already made for the box.
+std::optional<RenderedObject> render_text_box(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
+                                              uint32_t page_h);
 
 }  // namespace bw

@@ -27,5 +27,24 @@ TEST(Utf8, DecodesAndReplacesDamagedSequences) {
     EXPECT_EQ(out, "aç€😀");
 }
 
+TEST(Utf8, CountsAndFindsCodePointsAsTheDecoderReadsThem) {
+    struct Case {
+        std::string text;
+        size_t length;
+        size_t index, offset;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {"abc", 3, 2, 2},
+        {"ç€😀x", 4, 3, 9},
+        {"a\x80z", 3, 2, 2},  // a damaged byte is one code point
+        {"ab", 2, 7, 2},      // past the end: the size
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8_length(c.text), c.length) << c.text;
+        EXPECT_EQ(utf8_offset(c.text, c.index), c.offset) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace bw

@@ -9,7 +9,6 @@
 namespace bw {
 
 void layer_transform_keys(AppState&, FrameContext&) {}
-void side_panel_properties(AppState&, FrameContext&) {}
 
 void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 void open_new_image_dialog(AppState&) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/widgets/picker_colour.h"
 #include "core/base/numeric.h"
 
 namespace bw {
@@ -83,15 +84,7 @@ uint32_t loupe_cell_colour(const RgbaImage& image, uint32_t px, uint32_t py, int
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-std::string hex_colour(uint8_t r, uint8_t g, uint8_t b) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s = "#";
-    for (uint8_t c : {r, g, b}) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
+std::string hex_colour(uint8_t r, uint8_t g, uint8_t b) { return colour_code({r, g, b}); }
 
 std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b) {
     return "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")  " +

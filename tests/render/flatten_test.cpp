@@ -12,6 +12,16 @@ namespace {
 using testing::filled_layer;
 using testing::pixel_of;
 
+// A w × h layer at (x, y) of pseudo-random bytes (colours and alphas) from `seed`.
+Layer noisy_layer(LayerId id, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t& seed) {
+    Layer l = filled_layer(id, w, h, {0, 0, 0, 0}, x, y);
+    for (uint8_t& b : l.pixels()->pixels.make_unique().data) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    return l;
+}
+
 TEST(Flatten, RefusesCanvasWithoutPixels) {
     EXPECT_FALSE(flatten_layers({}, 0, 10));
     EXPECT_FALSE(flatten_layers({}, 10, 0));
@@ -79,14 +89,9 @@ TEST(Flatten, WideRowsBlendLikeSinglePixels) {
     // Rows are blended several pixels at a time; a one-pixel canvas takes the plain path.
     // Both must agree byte for byte, for straight and shape sources and any opacity.
     uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<uint8_t>(seed >> 16);
-    };
     std::vector<Layer> layers;
     for (LayerId id : {1, 2, 3}) {
-        Layer l = filled_layer(id, 67, 3, {0, 0, 0, 0});
-        for (uint8_t& b : l.pixels()->pixels.make_unique().data) b = next();
+        Layer l = noisy_layer(id, 67, 3, 0, 0, seed);
         l.opacity = id == 2 ? 0.7f : 1.0f;
         layers.push_back(l);
     }
@@ -121,14 +126,9 @@ TEST(Flatten, ShapeLayersRenderAtTheirPosition) {
 TEST(Flatten, OnePixelMatchesTheWholePage) {
     // Offset, translucent, hidden and shape layers, some reaching past the page's edges.
     uint32_t seed = 777;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<uint8_t>(seed >> 16);
-    };
     std::vector<Layer> layers;
     for (LayerId id : {1, 2, 3, 4}) {
-        Layer l = filled_layer(id, 30, 20, {0, 0, 0, 0}, static_cast<int32_t>(id * 7) - 12, 3 - static_cast<int32_t>(id));
-        for (uint8_t& b : l.pixels()->pixels.make_unique().data) b = next();
+        Layer l = noisy_layer(id, 30, 20, static_cast<int32_t>(id * 7) - 12, 3 - static_cast<int32_t>(id), seed);
         l.opacity = id == 2 ? 0.45f : 1.0f;
         l.visible = id != 3;
         layers.push_back(l);
@@ -143,7 +143,8 @@ TEST(Flatten, OnePixelMatchesTheWholePage) {
     const auto whole = flatten_layers(layers, 41, 23);
     ASSERT_TRUE(whole);
     for (uint32_t y = 0; y < 23; ++y)
-        for (uint32_t x = 0; x < 41; ++x) ASSERT_EQ(flatten_pixel(layers, 41, 23, x, y), pixel_of(*whole, x, y)) << x << "," << y;
+        for (uint32_t x = 0; x < 41; ++x)
+            ASSERT_EQ(flatten_pixel(layers, 41, 23, x, y), pixel_of(*whole, x, y)) << x << "," << y;
     EXPECT_FALSE(flatten_pixel(layers, 41, 23, 41, 0)) << "outside the page";
     EXPECT_FALSE(flatten_pixel(layers, 41, 23, 0, 23));
     EXPECT_FALSE(flatten_pixel(layers, 0, 23, 0, 0));

@@ -97,6 +97,11 @@ struct AppState {
     std::optional<ResizeDialogState> resize_dialog;
     std::optional<ColourDialogState> colour_dialog;
     std::optional<SelectionOpsDialogState> selection_ops_dialog;
+    // The effective clicks of the colour dialog and the Applies of Modify selection, each one
+    // undo step, so that the dialog's "Desfazer" can take them back; both belong to the
+    // current document and are emptied when the dialog closes.
+    std::vector<ColourClick> colour_click_history;
+    std::vector<SelectionModify> selection_ops_history;
     bool about_open = false, whats_new_open = false, shortcuts_open = false;
     bool include_undo_history = false;  // the next notebook save takes the undo history
     FileFlows files;  // the open or save dialog, the replace question, the history count

@@ -16,6 +16,10 @@ void undo_step(AppState& app);
 // Moves exactly one step from the redo history back; nothing when it is empty.
 void redo_step(AppState& app);
 
+// What a step of either direction leaves behind: no continuous property edit, no open text
+// session (the restored layers hold the right boxes), no shape or layer being dragged.
+void end_undo_editing(AppState& app);
+
 // Undo as the shortcut and the menu run it: the colour dialog's own undo of its last
 // click while it has one, else `undo_step` with "Desfeito." or "Nada para desfazer." in the
 // status line at `time`.

@@ -30,6 +30,8 @@ void discard_transient_state(AppState& app) {
     app.resize_dialog.reset();
     app.colour_dialog.reset();
     app.selection_ops_dialog.reset();
+    app.colour_click_history.clear();
+    app.selection_ops_history.clear();
 }
 
 }  // namespace

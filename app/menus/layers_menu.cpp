@@ -1,7 +1,8 @@
 // The "Camadas" menu: new layers, transform, merge, duplicate, delete, the colour window,
 // order and visibility of the selected layer. Entries whose command has not arrived in the
-// program yet (the clipboard image, the layer transform, the colour window) are shown
-// disabled, as entries that cannot act are.
+// program yet (the clipboard image, the layer transform) are shown disabled, as entries
+// that cannot act are.
+#include "app/commands/colour_commands.h"
 #include "app/commands/layer_commands.h"
 #include "app/menus/menus.h"
 #include "app/ui_text.h"
@@ -26,7 +27,7 @@ void layers_menu(AppState& app, FrameContext& fx) {
     if (ImGui::MenuItem(shortcut_label("Duplicar  ({cmd}+J)").c_str(), nullptr, false, selected))
         duplicate_layers(app, fx.time);
     if (ImGui::MenuItem(tr_c("Excluir  (Del)"), nullptr, false, selected)) delete_selected_layers(app);
-    ImGui::MenuItem(tr_c("Retirar/Selecionar cor…"), nullptr, false, false);
+    if (ImGui::MenuItem(tr_c("Retirar/Selecionar cor…"), nullptr, false, selected)) open_colour_dialog(app, false);
     ImGui::Separator();
     if (ImGui::MenuItem(tr_c("Subir"), nullptr, false, selected)) move_layer_up(app);
     if (ImGui::MenuItem(tr_c("Descer"), nullptr, false, selected)) move_layer_down(app);

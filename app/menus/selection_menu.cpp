@@ -1,4 +1,6 @@
+#include "app/commands/colour_commands.h"
 #include "app/commands/selection_commands.h"
+#include "app/commands/selection_ops_commands.h"
 #include "app/menus/menu_item.h"
 #include "app/menus/menus.h"
 #include "app/ui_text.h"
@@ -17,10 +19,12 @@ void selection_menu(AppState& app, FrameContext& fx) {
     if (item("Selecionar de novo", "+Shift+D", doc.previous_selection.has_value()))
         restore_previous_selection(app, fx.time);
     ImGui::Separator();
-    // "Selecionar cor…" comes here, with the select-by-colour window.
+    if (item("Selecionar cor…", "", doc.current_layer.has_value())) open_colour_dialog(app, true);
     if (item("Selecionar conteúdo da camada", "", doc.current_layer.has_value())) select_layer_content(app, fx.time);
     ImGui::Separator();
-    // "Modificar…", "Preencher seleção…" and "Contornar seleção…" come here, with their window.
+    if (item("Modificar…", "", selection)) open_selection_ops_dialog(app, SelectionOpsKind::Modify);
+    if (item("Preencher seleção…", "", selection)) open_selection_ops_dialog(app, SelectionOpsKind::Fill);
+    if (item("Contornar seleção…", "", selection)) open_selection_ops_dialog(app, SelectionOpsKind::Stroke);
     if (item("Cortar à seleção", "+Y", selection)) crop_to_selection(app, fx.time);
     ImGui::Separator();
     if (item("Cancelar seleção", "+D", selection)) deselect_with_undo(app);

@@ -106,7 +106,8 @@ ColourWindowResult colour_window(ColourDialogState& s, bool can_apply, bool can_
 
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::BeginDisabled(!can_apply);
-    r.apply = ImGui::Button(tr_c(s.select_mode ? "Selecionar cor" : "Retirar cor"));
+    // The mode choices above carry the same texts: the button needs an id of its own.
+    r.apply = ImGui::Button((std::string(tr(s.select_mode ? "Selecionar cor" : "Retirar cor")) + "###apply").c_str());
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(!can_undo);

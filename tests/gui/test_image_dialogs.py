@@ -34,6 +34,21 @@ def words_in(app, x=0, y=0, w=None, h=None):
     return shot, ocr_words(shot, x, y, w or ww - x, h or wh - y)
 
 
+def words_once(app, check, x=0, y=0, w=None, h=None, timeout=15):
+    """The words of a part of the window once `check(words)` holds (a loaded machine may take
+    a while to draw the next frame); the last reading when it never does."""
+    end = time.time() + timeout
+    while True:
+        _, words = words_in(app, x, y, w, h)
+        if check(words) or time.time() > end:
+            return words
+        time.sleep(0.3)
+
+
+def has(text, threshold=0.7):
+    return lambda words: find_word(words, text, threshold) is not None
+
+
 def open_menu(app, left_of, right_of):
     """Opens the menu between two menu names (OCR reads "Seleção" poorly)."""
     _, bar = words_in(app, 0, 0, 640, 20)
@@ -42,22 +57,26 @@ def open_menu(app, left_of, right_of):
     click_at(app, (a[0] + b[0]) / 2, a[1])
 
 
-def click_word(app, words, text, threshold=0.7, lowest=False):
-    if lowest:
-        hits = [w for w in words if w[0].lower() == text.lower()]
-        assert hits, f"no {text!r} in {[w[0] for w in words]}"
-        at = max(hits, key=lambda w: w[2])[1:]
-    else:
-        at = find_word(words, text, threshold)
-        assert at, f"no {text!r} in {[w[0] for w in words]}"
+def click_word(app, words, text, threshold=0.7):
+    at = find_word(words, text, threshold)
+    assert at, f"no {text!r} in {[w[0] for w in words]}"
     click_at(app, *at)
     return at
 
 
+def click_until(app, at, done, tries=3):
+    """Clicks at `at` until `done()` holds: on a loaded machine a click can reach the window
+    before the frame that saw the pointer arrive over the button."""
+    for _ in range(tries):
+        click_at(app, *at)
+        if done():
+            return True
+    return False
+
+
 def status_reads(app, text):
     _, _, ww, wh = window_geometry(app)
-    shot = window_shot(app)
-    words = ocr_words(shot, 150, wh - 20, ww - 150, 20)
+    words = words_once(app, has(text), 150, wh - 20, ww - 150, 20)
     return " ".join(w[0] for w in words), find_word(words, text) is not None
 
 
@@ -75,15 +94,12 @@ def main():
         _, _, ww, wh = window_geometry(app)
 
         # The picture's only layer becomes the current one.
-        _, panel = words_in(app, ww - 360, 90, 360, 60)
-        click_word(app, panel, "Fundo")
+        click_word(app, words_once(app, has("Fundo"), ww - 360, 90, 360, 60), "Fundo")
 
         # Image > Image size: 200 px wide, the height follows; nearest neighbour.
-        _, bar = words_in(app, 0, 0, 640, 20)
-        click_word(app, bar, "Imagem")
-        _, menu = words_in(app, 0, 20, 480, 300)
-        click_word(app, menu, "Tamanho")
-        _, dialog = words_in(app)
+        click_word(app, words_once(app, has("Imagem"), 0, 0, 640, 20), "Imagem")
+        click_word(app, words_once(app, has("Tamanho"), 0, 20, 480, 300), "Tamanho")
+        dialog = words_once(app, has("Largura"))
         label = find_word(dialog, "Largura")
         assert label, f"no size window: {[w[0] for w in dialog]}"
         double_click_at(app, label[0] + 100, label[1])
@@ -92,9 +108,8 @@ def main():
         display.run("xdotool", "key", "Return")
         time.sleep(0.6)
         click_word(app, dialog, "Automatico")
-        _, listed = words_in(app)
-        click_word(app, listed, "Vizinho")
-        _, dialog = words_in(app)
+        click_word(app, words_once(app, has("Vizinho")), "Vizinho")
+        dialog = words_once(app, lambda words: "150" in [w[0] for w in words] and has("Vizinho")(words))
         seen = [w[0] for w in dialog]
         assert "150" in seen and "Vizinho" in seen, f"the window reads {seen}"
         click_word(app, dialog, "Aplicar")
@@ -103,11 +118,11 @@ def main():
 
         # Selection > Select colour: white compared on the red channel alone is the red half.
         open_menu(app, "Imagem", "Camadas")
-        _, menu = words_in(app, 0, 20, 480, 300)
+        menu = words_once(app, has("Modificar..."), 0, 20, 480, 300)
         entry = [w for w in menu if w[0].lower().startswith("cor") and not w[0].lower().startswith("cort")]
         assert entry, f"no colour entry in {[w[0] for w in menu]}"
         click_at(app, entry[0][1], entry[0][2])
-        _, dialog = words_in(app)
+        dialog = words_once(app, has("Compararoscanais:", 0.6))
         compare = find_word(dialog, "Compararoscanais:", 0.6)
         assert compare, f"no compare row in {[w[0] for w in dialog]}"
         row = [w for w in dialog if abs(w[2] - compare[1]) < 4 and w[1] > compare[0] + 40]
@@ -115,15 +130,15 @@ def main():
         assert len(row) == 3, f"compare row reads {row}"
         click_at(app, row[1][1], row[1][2])  # G
         click_at(app, row[2][1], row[2][2])  # B
-        click_word(app, dialog, "Selecionarcor", lowest=True)
-        text, ok = status_reads(app, "selecionados")
-        assert ok, f"status reads {text!r}"
+        buttons = [w for w in dialog if w[0].lower() == "selecionarcor"]
+        assert buttons, f"no action button in {[w[0] for w in dialog]}"
+        button = max(buttons, key=lambda w: w[2])[1:]
+        assert click_until(app, button, lambda: status_reads(app, "selecionados")[1]), status_reads(app, "x")[0]
         click_word(app, dialog, "Fechar")
 
         # Selection > Crop to selection, then save.
         open_menu(app, "Imagem", "Camadas")
-        _, menu = words_in(app, 0, 20, 480, 300)
-        click_word(app, menu, "Cortar")
+        click_word(app, words_once(app, has("Cortar"), 0, 20, 480, 300), "Cortar")
         out = os.path.join(folder, "red-half.png")
         display.run("xdotool", "key", "ctrl+s")
         answer_file_dialog(display, "Save", out)

@@ -64,16 +64,6 @@ def click_word(app, words, text, threshold=0.7):
     return at
 
 
-def click_until(app, at, done, tries=3):
-    """Clicks at `at` until `done()` holds: on a loaded machine a click can reach the window
-    before the frame that saw the pointer arrive over the button."""
-    for _ in range(tries):
-        click_at(app, *at)
-        if done():
-            return True
-    return False
-
-
 def status_reads(app, text):
     _, _, ww, wh = window_geometry(app)
     words = words_once(app, has(text), 150, wh - 20, ww - 150, 20)
@@ -130,10 +120,13 @@ def main():
         assert len(row) == 3, f"compare row reads {row}"
         click_at(app, row[1][1], row[1][2])  # G
         click_at(app, row[2][1], row[2][2])  # B
-        buttons = [w for w in dialog if w[0].lower() == "selecionarcor"]
-        assert buttons, f"no action button in {[w[0] for w in dialog]}"
-        button = max(buttons, key=lambda w: w[2])[1:]
-        assert click_until(app, button, lambda: status_reads(app, "selecionados")[1]), status_reads(app, "x")[0]
+        # The action button opens the row of "Fechar" (OCR reads its text as one word or two).
+        close = find_word(dialog, "Fechar")
+        assert close, f"no button row in {[w[0] for w in dialog]}"
+        button = min((w for w in dialog if abs(w[2] - close[1]) < 4 and w[1] > compare[0] - 60), key=lambda w: w[1])[1:]
+        click_at(app, *button)
+        text, ok = status_reads(app, "selecionados")
+        assert ok, f"status reads {text!r}"
         click_word(app, dialog, "Fechar")
 
         # Selection > Crop to selection, then save.

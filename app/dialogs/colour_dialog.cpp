@@ -6,6 +6,7 @@
 #include "app/commands/colour_commands.h"
 #include "app/dialogs/dialog_window.h"
 #include "app/ui_text.h"
+#include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 
 namespace bw {
@@ -47,12 +48,8 @@ void eyedropper_button(ColourDialogState& s) {
     if (s.eyedropper_armed) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
     if (ImGui::Button("##eyedropper", side)) s.eyedropper_armed = !s.eyedropper_armed;
     if (s.eyedropper_armed) ImGui::PopStyleColor();
-    // A pipette: a slanted barrel with its tip at the lower left.
-    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
-    draw->AddLine(ImVec2(a.x + 5, b.y - 5), ImVec2(b.x - 7, a.y + 7), ink, 2.0f);
-    draw->AddCircleFilled(ImVec2(b.x - 6, a.y + 6), 3.0f, ink);
+    draw_eyedropper_icon(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                         ImGui::GetColorU32(ImGuiCol_Text));
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", tr_c("Conta-gotas: clique aqui e depois na imagem. Pega a cor exata do pixel da "
                                      "camada selecionada. ESC cancela."));
@@ -73,7 +70,7 @@ ColourWindowResult colour_window(ColourDialogState& s, bool can_apply, bool can_
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(tr_c("Cor"));
     ImGui::SameLine();
-    dialog_colour_button("##target_colour", s.target_colour);
+    colour_picker_button("##target_colour", s.target_colour);
     ImGui::SameLine();
     eyedropper_button(s);
 

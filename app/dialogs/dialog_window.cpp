@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/ui_text.h"
-#include "core/base/numeric.h"
 #include "imgui.h"
 
 namespace bw {
@@ -19,12 +18,5 @@ bool begin_dialog_window(const char* title_pt, const char* id) {
 }
 
 void end_dialog_window() { ImGui::End(); }
-
-bool dialog_colour_button(const char* id, Rgba& colour) {
-    float rgb[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
-    if (!ImGui::ColorEdit3(id, rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) return false;
-    for (int c = 0; c < 3; ++c) colour[c] = round_to_byte(rgb[c] * 255.0f);
-    return true;
-}
 
 }  // namespace bw

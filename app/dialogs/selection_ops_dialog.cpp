@@ -6,6 +6,7 @@
 #include "app/commands/selection_ops_commands.h"
 #include "app/dialogs/dialog_window.h"
 #include "app/ui_text.h"
+#include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 
 namespace bw {
@@ -48,7 +49,7 @@ void colour_field(Rgba& colour) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(tr_c("Cor"));
     ImGui::SameLine();
-    dialog_colour_button("##colour", colour);
+    colour_picker_button("##colour", colour);
 }
 
 void modify_body(SelectionOpsDialogState& s) {

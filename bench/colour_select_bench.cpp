@@ -26,6 +26,20 @@ void BM_ColourSelectionMask_4096(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourSelectionMask_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Remove colour's pass: the layer is copied back from the source outside the timing, as
+// the click's copy-on-write would copy it once.
+void BM_RemoveMatchingColour_4096(benchmark::State& state) {
+    PixelBuffer p = painted_4096();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.data = painted_4096().data;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(remove_matching_colour(p, 0, 0, nullptr, some_colour()));
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{4096} * 4096);
+}
+BENCHMARK(BM_RemoveMatchingColour_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Nothing matches: the pass that finds no pixel, then the search for the nearest colour.
 void BM_NearestColour_4096(benchmark::State& state) {
     const PixelBuffer& p = painted_4096();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/render/selection_modify.h"
 #include "core/render/selection_morphology.h"
 #include "core/render/selection_ops.h"
 
@@ -37,6 +38,14 @@ void BM_SelectionOutline_4096(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{kSide} * kSide);
 }
 BENCHMARK(BM_SelectionOutline_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Fill holes floods the unselected pixels from the page edge: linear in the page.
+void BM_FillSelectionHoles_4096(benchmark::State& state) {
+    const auto mask = sample_mask();
+    for (auto _ : state) benchmark::DoNotOptimize(fill_selection_holes(mask, kSide, kSide));
+    state.SetItemsProcessed(state.iterations() * int64_t{kSide} * kSide);
+}
+BENCHMARK(BM_FillSelectionHoles_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "app/commands/image_commands.h"
 
 #include <cassert>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,23 @@
 #include "core/render/layer_transform.h"
 
 namespace bw {
+namespace {
+
+struct Turn {
+    bool rotate;                   // a quarter turn, else a mirror
+    bool clockwise_or_horizontal;  // which way it turns or mirrors
+    const char* message;
+};
+
+// By turn kind.
+constexpr Turn kTurns[] = {
+    {true, true, "Imagem girada 90° à direita."},
+    {true, false, "Imagem girada 90° à esquerda."},
+    {false, true, "Imagem espelhada na horizontal."},
+    {false, false, "Imagem espelhada na vertical."},
+};
+
+}  // namespace
 
 void turn_image(AppState& app, TurnKind kind, double time) {
     end_text_editing(app);
@@ -19,30 +37,17 @@ void turn_image(AppState& app, TurnKind kind, double time) {
     Document& doc = app.doc;
     if (doc.width != 0 && doc.height != 0) {
         push_undo_snapshot(doc);
-        const char* message = "";
-        switch (kind) {
-            case TurnKind::RotateRight:
-                rotate_image_90(doc.layers, doc.width, doc.height, true);
-                message = "Imagem girada 90° à direita.";
-                break;
-            case TurnKind::RotateLeft:
-                rotate_image_90(doc.layers, doc.width, doc.height, false);
-                message = "Imagem girada 90° à esquerda.";
-                break;
-            case TurnKind::MirrorHorizontal:
-                mirror_image(doc.layers, doc.width, doc.height, true);
-                message = "Imagem espelhada na horizontal.";
-                break;
-            case TurnKind::MirrorVertical:
-                mirror_image(doc.layers, doc.width, doc.height, false);
-                message = "Imagem espelhada na vertical.";
-                break;
-        }
+        assert(static_cast<size_t>(kind) < std::size(kTurns));
+        const Turn& turn = kTurns[static_cast<size_t>(kind)];
+        if (turn.rotate)
+            rotate_image_90(doc.layers, doc.width, doc.height, turn.clockwise_or_horizontal);
+        else
+            mirror_image(doc.layers, doc.width, doc.height, turn.clockwise_or_horizontal);
         // The pixels under the selection moved; Undo brings both back together.
         doc.selection.reset();
         app.colour_click_history.clear();
-        if (kind == TurnKind::RotateRight || kind == TurnKind::RotateLeft) doc.size_changed = true;
-        app.pending_message = std::string(tr(message));
+        if (turn.rotate) doc.size_changed = true;
+        app.pending_message = std::string(tr(turn.message));
     }
     after_edit_bookkeeping(app, time);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 namespace bw {
@@ -47,6 +48,44 @@ TEST(FillSelectionHoles, EnclosedRegionsJoinAndOpenOnesStayOut) {
          draw({"..#..", ".###.", "..#.."})},
     };
     for (const Case& c : cases) EXPECT_EQ(fill_selection_holes(c.in.px, c.in.w, c.in.h), c.out.px) << c.what;
+}
+
+// The plain four-way flood from every unselected edge pixel, one pixel at a time.
+std::vector<uint8_t> holes_filled_slowly(const std::vector<uint8_t>& m, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> out(m.size(), 255);
+    std::vector<size_t> todo;
+    const auto visit = [&](size_t x, size_t y) {
+        const size_t i = y * w + x;
+        if (m[i] == 0 && out[i] == 255) {
+            out[i] = 0;
+            todo.push_back(i);
+        }
+    };
+    for (size_t x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
+    for (size_t y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+    while (!todo.empty()) {
+        const size_t i = todo.back(), x = i % w, y = i / w;
+        todo.pop_back();
+        if (x > 0) visit(x - 1, y);
+        if (x + 1 < w) visit(x + 1, y);
+        if (y > 0) visit(x, y - 1);
+        if (y + 1 < h) visit(x, y + 1);
+    }
+    return out;
+}
+
+// Mazes of every density, where open regions wind up, down and back: the span flood must
+// reach exactly what the plain flood reaches.
+TEST(FillSelectionHoles, AgreesWithThePlainFloodOnMazes) {
+    std::mt19937 rng(7);
+    for (const uint32_t w : {1u, 2u, 37u, 64u})
+        for (const uint32_t h : {1u, 3u, 41u})
+            for (const int percent : {20, 45, 60, 80}) {
+                std::vector<uint8_t> m(size_t{w} * h);
+                for (uint8_t& v : m) v = static_cast<int>(rng() % 100) < percent ? 255 : 0;
+                EXPECT_EQ(fill_selection_holes(m, w, h), holes_filled_slowly(m, w, h))
+                    << w << " x " << h << " at " << percent << " %";
+            }
 }
 
 TEST(ModifySelection, EachOperationOnASquare) {

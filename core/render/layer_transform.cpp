@@ -41,7 +41,7 @@ void transform_shape(ShapeObject& s, const RectF& from, const RectF& to, float r
     s.angle = normalize_angle(s.angle + rotation);
 }
 
-void transform_pixels(Layer& layer, PixelContent& px, const RectF& from, const RectF& to, float rotation,
+void transform_pixels(PixelContent& px, const RectF& from, const RectF& to, float rotation,
                       uint8_t filter) {
     const Scale k = scale_of(from, to);
     const SharedPixels source = px.image ? (*px.image)->source : px.pixels;
@@ -67,7 +67,7 @@ void transform_pixels(Layer& layer, PixelContent& px, const RectF& from, const R
         px.pixels = source;
         px.image.reset();
     } else {
-        const ResampleFilter chosen = choose_filter(filter, layer, source->pixel_count(), uint64_t{tw} * th);
+        const ResampleFilter chosen = choose_filter(filter, source->pixel_count(), uint64_t{tw} * th);
         PixelBuffer sized = resample_image(*source, tw, th, chosen);
         px.pixels = SharedPixels(new_angle == 0 ? std::move(sized) : rotate_image(sized, new_angle));
         ImageObject obj;
@@ -118,7 +118,7 @@ int32_t to_i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, I
 
 }  // namespace
 
-ResampleFilter choose_filter(uint8_t filter, const Layer& layer, uint64_t source_pixels, uint64_t target_pixels) {
+ResampleFilter choose_filter(uint8_t filter, uint64_t source_pixels, uint64_t target_pixels) {
     switch (filter) {
         case 1: return ResampleFilter::Nearest;
         case 2: return ResampleFilter::Bilinear;
@@ -126,8 +126,6 @@ ResampleFilter choose_filter(uint8_t filter, const Layer& layer, uint64_t source
         case 4: return ResampleFilter::Lanczos3;
         default: break;
     }
-    const PixelContent* px = layer.pixels();
-    if (px && px->image) return filter_from_number((*px->image)->filter);
     return source_pixels >= target_pixels ? ResampleFilter::Lanczos3 : ResampleFilter::Bicubic;
 }
 
@@ -135,7 +133,7 @@ void transform_layer(Layer& layer, const RectF& from, const RectF& to, float rot
     if (ShapeObject* s = layer.shape()) {
         transform_shape(*s, from, to, rotation);
     } else if (PixelContent* px = layer.pixels()) {
-        transform_pixels(layer, *px, from, to, rotation, filter);
+        transform_pixels(*px, from, to, rotation, filter);
     }
 }
 

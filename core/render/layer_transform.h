@@ -19,9 +19,9 @@ constexpr uint32_t kMaxTransformSide = 16384;
 constexpr uint64_t kMaxTransformPixels = 120'000'000;
 
 // The filter numbers callers pass: 0 automatic, 1 nearest, 2 bilinear, 3 bicubic, 4 Lanczos.
-// Automatic keeps the filter an image object was last built with; for plain pixels it is
-// Lanczos when shrinking (source pixel count ≥ target) and bicubic when enlarging.
-ResampleFilter choose_filter(uint8_t filter, const Layer& layer, uint64_t source_pixels, uint64_t target_pixels);
+// Automatic is Lanczos when shrinking (source pixel count ≥ target) and bicubic when
+// enlarging, judged afresh each time from the source the layer is rebuilt from.
+ResampleFilter choose_filter(uint8_t filter, uint64_t source_pixels, uint64_t target_pixels);
 
 // Maps the layer from `from` to `to` (min and max corners) and turns it by `rotation` degrees
 // more. Shapes move their points (a text box's font size follows the vertical scale, within

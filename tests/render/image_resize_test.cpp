@@ -125,6 +125,15 @@ TEST(ResizeImage, PixelLayersAreResampledWithTheChosenFilter) {
         EXPECT_EQ(d.width, c.w);
         EXPECT_EQ(d.height, c.h);
     }
+
+    // Shrunk with Lanczos, then enlarged again: automatic picks bicubic for the second
+    // resize too, from the kept original, whatever filter built the layer last.
+    Document d = page(60, 40);
+    d.layers.push_back(banded_layer(2, 60, 40));
+    const PixelBuffer source = *d.layers[0].pixels()->pixels;
+    ASSERT_TRUE(resize_image(d, 30, 20, ResizeFilter::Auto).ok());
+    ASSERT_TRUE(resize_image(d, 90, 60, ResizeFilter::Auto).ok());
+    EXPECT_EQ(d.layers[0].pixels()->pixels->data, resample_image(source, 90, 60, ResampleFilter::Bicubic).data);
 }
 
 TEST(ResizeImage, ALayerKeepsItsPlaceOnThePage) {

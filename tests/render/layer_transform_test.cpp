@@ -108,7 +108,7 @@ TEST(LayerTransform, TurnedPixelsCentreOnTheBox) {
     EXPECT_EQ(l.pixels()->y, 10);
 }
 
-TEST(LayerTransform, TheChosenFilterIsKeptForTheNextRebuild) {
+TEST(LayerTransform, TheChosenFilterIsRecordedAndAutomaticJudgesEachRebuildAfresh) {
     // Black and white halves enlarged 4 times: nearest keeps two values only.
     Layer l = filled_layer(1, 2, 1, {0, 0, 0, 255});
     l.pixels()->pixels.make_unique().pixel(1, 0)[0] = 255;
@@ -125,9 +125,11 @@ TEST(LayerTransform, TheChosenFilterIsKeptForTheNextRebuild) {
 
     transform_layer(l, {0, 0, 2, 1}, {0, 0, 8, 1}, 0, 1);
     EXPECT_EQ((*l.pixels()->image)->filter, static_cast<uint8_t>(ResampleFilter::Nearest));
-    transform_layer(l, {0, 0, 8, 1}, {0, 0, 16, 1}, 0, 0);  // automatic: the kept filter
-    EXPECT_EQ(l.pixels()->pixels->width, 16u);
     EXPECT_EQ(levels(l), 2u);
+    transform_layer(l, {0, 0, 8, 1}, {0, 0, 16, 1}, 0, 0);  // automatic, enlarging: bicubic
+    EXPECT_EQ(l.pixels()->pixels->width, 16u);
+    EXPECT_GT(levels(l), 2u);
+    EXPECT_EQ((*l.pixels()->image)->filter, static_cast<uint8_t>(ResampleFilter::Bicubic));
     transform_layer(l, {0, 0, 16, 1}, {0, 0, 12, 1}, 0, 4);  // an explicit choice wins
     EXPECT_EQ((*l.pixels()->image)->filter, static_cast<uint8_t>(ResampleFilter::Lanczos3));
 }

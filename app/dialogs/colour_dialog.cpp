@@ -102,16 +102,11 @@ ColourWindowResult colour_window(ColourDialogState& s, bool can_apply, bool can_
     }
 
     ImGui::Dummy(ImVec2(0, 6));
-    ImGui::BeginDisabled(!can_apply);
     // The mode choices above carry the same texts: the button needs an id of its own.
-    r.apply = ImGui::Button((std::string(tr(s.select_mode ? "Selecionar cor" : "Retirar cor")) + "###apply").c_str());
-    ImGui::EndDisabled();
+    r.apply = dialog_button(std::string(tr(s.select_mode ? "Selecionar cor" : "Retirar cor")) + "###apply", can_apply);
     ImGui::SameLine();
-    ImGui::BeginDisabled(!can_undo);
-    r.undo = ImGui::Button(tr_fmt("Desfazer  ({cmd}+Z)", {{"cmd", std::string(cmd)}}).c_str());
-    ImGui::EndDisabled();
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", tr_c("Desfaz só o último clique em Retirar cor ou Selecionar cor"));
+    r.undo = dialog_button(tr_fmt("Desfazer  ({cmd}+Z)", {{"cmd", std::string(cmd)}}), can_undo,
+                           "Desfaz só o último clique em Retirar cor ou Selecionar cor");
     ImGui::SameLine();
     r.close = ImGui::Button(tr_c("Fechar"));
     return r;

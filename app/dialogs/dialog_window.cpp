@@ -19,4 +19,12 @@ bool begin_dialog_window(const char* title_pt, const char* id) {
 
 void end_dialog_window() { ImGui::End(); }
 
+bool dialog_button(const std::string& label, bool enabled, const char* hover_pt) {
+    ImGui::BeginDisabled(!enabled);
+    const bool clicked = ImGui::Button(label.c_str());
+    ImGui::EndDisabled();
+    if (hover_pt && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", tr_c(hover_pt));
+    return clicked;
+}
+
 }  // namespace bw

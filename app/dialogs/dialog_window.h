@@ -3,11 +3,17 @@
 // windows by its own id (so that its place survives a change of language).
 #pragma once
 
+#include <string>
+
 namespace bw {
 
 // Begins the window; true when its contents should be drawn this frame. Always pair it
 // with `end_dialog_window`.
 bool begin_dialog_window(const char* title_pt, const char* id);
 void end_dialog_window();
+
+// A button of a dialog's button row, drawn disabled unless `enabled`; its hover text (a
+// Portuguese key, translated) shows also while it is disabled. True when clicked.
+bool dialog_button(const std::string& label, bool enabled, const char* hover_pt = nullptr);
 
 }  // namespace bw

@@ -134,9 +134,7 @@ ResizeWindowResult resize_window(ResizeDialogState& s, uint32_t old_w, uint32_t 
                                   {{"side", std::to_string(kMaxResizeSide)}, {"mp", "120"}})
                                .c_str());
     ImGui::Dummy(ImVec2(0, 6));
-    ImGui::BeginDisabled(!resize_can_apply(s, old_w, old_h));
-    r.apply = ImGui::Button(tr_c("Aplicar"));
-    ImGui::EndDisabled();
+    r.apply = dialog_button(tr_c("Aplicar"), resize_can_apply(s, old_w, old_h));
     ImGui::SameLine();
     r.cancel = ImGui::Button(tr_c("Cancelar"));
     return r;

@@ -101,16 +101,10 @@ SelectionOpsWindowResult selection_ops_window(SelectionOpsDialogState& s, bool c
         case SelectionOpsKind::Stroke: stroke_body(s); break;
     }
     ImGui::Dummy(ImVec2(0, 6));
-    ImGui::BeginDisabled(!can_apply);
-    r.apply = ImGui::Button(tr_c("Aplicar"));
-    ImGui::EndDisabled();
+    r.apply = dialog_button(tr_c("Aplicar"), can_apply);
     if (s.kind == SelectionOpsKind::Modify) {
         ImGui::SameLine();
-        ImGui::BeginDisabled(!can_undo);
-        r.undo = ImGui::Button(tr_c("Desfazer"));
-        ImGui::EndDisabled();
-        if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-            ImGui::SetTooltip("%s", tr_c("Volta a seleção de antes do último Aplicar"));
+        r.undo = dialog_button(tr_c("Desfazer"), can_undo, "Volta a seleção de antes do último Aplicar");
     }
     ImGui::SameLine();
     r.close = ImGui::Button(tr_c("Fechar"));

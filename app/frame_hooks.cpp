@@ -8,9 +8,7 @@
 
 namespace bw {
 
-void layer_transform_keys(AppState&, FrameContext&) {}
 
-void apply_transform_request(AppState& app, FrameContext&) { app.transform_request.reset(); }
 void open_new_image_dialog(AppState&) {}
 std::optional<PixelBuffer> read_clipboard_image(AppState&) { return std::nullopt; }
 

@@ -8,6 +8,7 @@
 #include "app/commands/command_conventions.h"
 #include "app/commands/layer_commands.h"
 #include "app/commands/selection_commands.h"
+#include "app/commands/transform_commands.h"
 #include "app/commands/undo_commands.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/file_dialogs.h"
@@ -40,6 +41,7 @@ void redo_or_crop(AppState& app, FrameContext& fx) {
     else
         redo_step(app);
 }
+void transform(AppState& app, FrameContext& fx) { transform_shortcut(app, fx.time); }
 void invert(AppState& app, FrameContext& fx) { invert_selection(app, fx.time); }
 void reselect(AppState& app, FrameContext& fx) { restore_previous_selection(app, fx.time); }
 void deselect(AppState& app, FrameContext&) { deselect_with_undo(app); }
@@ -98,7 +100,7 @@ const std::array<Chord, 25> kChords{{
     {kCmd, Key::Tab, next_tab},
     {kCmd, key_of('e'), merge},
     {kCmd, key_of('j'), duplicate},
-    {kCmd, key_of('t'), nullptr},  // transform
+    {kCmd, key_of('t'), transform},
     {kCmd, key_of('d'), deselect},
     {kCmd, key_of('a'), select_everything},
     {kCmd, key_of('0'), fit},

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/pixel_buffer.h"
 #include "core/model/layer.h"
 #include "core/model/objects.h"
 #include "core/model/style.h"
+#include "core/render/vector_path.h"
 
 namespace bw {
 
@@ -86,8 +88,41 @@ struct TextEditSession {
     std::string composition;      // IME text being composed at the caret: shown, not yet typed
 };
 
-// The layer transform in progress.
-struct LayerTransform {};
+// What the pointer is doing to an open layer transform.
+enum class TransformDragKind : uint8_t { Handle = 0, Rotate = 1, None = 2 };
+
+// A handle's direction code: -1, 0 or +1 per axis; (0, 0) is the inside of the frame.
+struct HandleCode {
+    int8_t dx = 0, dy = 0;
+    bool operator==(const HandleCode&) const = default;
+};
+
+// The drag of the transform frame, as it was when the button went down.
+struct TransformDrag {
+    TransformDragKind kind = TransformDragKind::None;
+    HandleCode handle;
+    RectF start_rect;     // page pixels
+    PointF start_pointer;  // window points
+    float start_angle = 0;
+};
+
+// The layer transform in progress: the layer is shown in the rectangle turned by the angle,
+// and nothing is written into it until the transform is applied.
+struct LayerTransform {
+    LayerId layer = 0;
+    RectF initial;  // the layer's rectangle when the transform opened (page pixels)
+    RectF rect;     // the transformed rectangle before the turn
+    float angle = 0;  // degrees, clockwise about the rectangle's centre
+    bool rotation_allowed = true;
+    bool keep_ratio = true;  // "Manter proporção"
+    // The pixels a pixel layer keeps from before its last transform, shown in place of the
+    // layer's own picture (the canvas uploads them while the transform is open), with the
+    // size and turn they are placed at now. None for shapes and for plain pixel layers.
+    std::optional<SharedPixels> source;
+    PointF source_size;
+    float source_angle = 0;
+    TransformDrag drag;
+};
 
 // What the transform panel's buttons decided, taken by the frame after the dialogs.
 enum class TransformRequest : uint8_t { Apply, Cancel };

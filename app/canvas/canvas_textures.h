@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/platform/texture.h"
+#include "core/model/document.h"
 #include "core/model/layer.h"
 #include "core/render/vector_path.h"
 
@@ -48,6 +49,9 @@ struct LayerTextureEntry {
 
 struct LayerTextureCache {
     std::unordered_map<LayerId, LayerTextureEntry> entries;
+    // The pixels the layer under an open transform kept from before its last transform,
+    // uploaded while the transform is open (serial 0: none).
+    LayerTextureEntry transform_source;
     std::vector<uint8_t> scratch;  // rows being premultiplied for an upload
 };
 

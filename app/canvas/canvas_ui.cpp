@@ -58,6 +58,10 @@ void set_cursor(const AppState& app, CanvasPainter& painter, FrameContext& fx) {
         case CanvasCursor::Move: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll); break;
         case CanvasCursor::Text: ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput); break;
         case CanvasCursor::Crosshair: fx.requests.crosshair_cursor = true; break;
+        case CanvasCursor::ResizeHorizontal: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW); break;
+        case CanvasCursor::ResizeVertical: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS); break;
+        case CanvasCursor::ResizeDiagonalDown: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNWSE); break;
+        case CanvasCursor::ResizeDiagonalUp: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNESW); break;
         default: break;
     }
 }
@@ -116,6 +120,7 @@ void canvas_ui(AppState& app, FrameContext& fx, const ScreenRect& area) {
 
     if (app.layer_transform) {  // 13: the transform owns the canvas
         if (tools.transform_frame) tools.transform_frame(app, painter, pointer);
+        if (hovered) set_cursor(app, painter, fx);
         draw->PopClipRect();
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/model/fingerprint.h"
 #include "core/render/layer_ops.h"
 #include "core/render/shape_render.h"
+#include "app/canvas/transform_preview.h"
 #include "imgui.h"
 
 namespace bw {
@@ -168,6 +169,27 @@ void refresh_shape_layer(LayerTextureEntry& e, bool fresh, const ShapeObject& sh
     e.place = LayerRect{RectF{x, y, x + static_cast<float>(r->image_width), y + static_cast<float>(r->image_height)}, 0.0f};
 }
 
+// The kept source pixels of a transformed pixel layer live exactly as long as the
+// transform: whatever closed it (apply, cancel, a tab change, a turn of the image), the
+// texture goes at the next refresh.
+void refresh_transform_source(AppState& app, const TextureBackend& gpu) {
+    LayerTextureEntry& e = app.layer_texture_cache.transform_source;
+    const std::optional<SharedPixels>* source = app.layer_transform ? &app.layer_transform->source : nullptr;
+    if (!source || !*source || !(**source)->valid()) {
+        if (e.serial != 0) {
+            release_tiles(e, gpu);
+            e = LayerTextureEntry{};
+        }
+        return;
+    }
+    const PixelBuffer& px = ***source;
+    if (e.serial == px.serial()) return;
+    layout_tiles(e, px.width, px.height, gpu);
+    upload_all(e, source_of(px), gpu, app.layer_texture_cache.scratch);
+    e.serial = px.serial();
+    e.place = LayerRect{RectF{0, 0, static_cast<float>(px.width), static_cast<float>(px.height)}, 0.0f};
+}
+
 void refresh_preview(AppState& app, const TextureBackend& gpu) {
     if (app.preview_texture) {
         gpu.release(app.preview_texture->tex);
@@ -215,9 +237,15 @@ void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
             if (doc.dirty && doc.dirty->layer == layer.id) dirty = doc.dirty->rect;
             refresh_pixel_layer(e, fresh, *px, dirty, gpu, cache.scratch);
         } else if (const ShapeObject* shape = layer.shape()) {
-            // A text being composed, or a font being hovered, shows before it is stored.
-            ShapeObject live;
-            refresh_shape_layer(e, fresh, previewed_shape(app, layer.id, *shape, live), doc, gpu, cache.scratch);
+            if (app.layer_transform && app.layer_transform->layer == layer.id) {
+                // Keyed by the transformed copy: drawn again only when the frame changed.
+                refresh_shape_layer(e, fresh, *transform_preview_shape(*app.layer_transform, layer), doc, gpu,
+                                    cache.scratch);
+            } else {
+                // A text being composed, or a font being hovered, shows before it is stored.
+                ShapeObject live;
+                refresh_shape_layer(e, fresh, previewed_shape(app, layer.id, *shape, live), doc, gpu, cache.scratch);
+            }
         }
         if (e.place)
             app.layer_rects[layer.id] = *e.place;
@@ -225,6 +253,7 @@ void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {
             app.layer_rects.erase(layer.id);
     }
     doc.dirty.reset();
+    refresh_transform_source(app, gpu);
     refresh_preview(app, gpu);
 }
 
@@ -232,6 +261,8 @@ void clear_layer_textures(AppState& app, const TextureBackend& gpu) {
     release_page_composite(app, gpu);
     for (auto& [id, e] : app.layer_texture_cache.entries) release_tiles(e, gpu);
     app.layer_texture_cache.entries.clear();
+    release_tiles(app.layer_texture_cache.transform_source, gpu);
+    app.layer_texture_cache.transform_source = LayerTextureEntry{};
     app.layer_rects.clear();
     if (app.checker_texture) gpu.release(*app.checker_texture);
     app.checker_texture.reset();
@@ -241,17 +272,22 @@ void clear_layer_textures(AppState& app, const TextureBackend& gpu) {
 
 void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& e, const CanvasView& view, float opacity,
                         const ScreenRect& clip) {
-    if (!draw || !e.place || e.width == 0 || e.height == 0) return;
+    if (e.place) draw_layer_texture(draw, e, *e.place, view, opacity, clip);
+}
+
+void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& e, const LayerRect& place, const CanvasView& view,
+                        float opacity, const ScreenRect& clip) {
+    if (!draw || e.width == 0 || e.height == 0) return;
     const uint8_t t = round_to_byte(clamp01(finite_or(opacity, 0.0f)) * 255.0f);
     if (t == 0) return;
     const ImU32 tint = IM_COL32(t, t, t, t);  // premultiplied: fade every channel
-    const RectF& r = e.place->rect;
+    const RectF& r = place.rect;
     const float sx = r.width() / static_cast<float>(e.width), sy = r.height() / static_cast<float>(e.height);
-    const float angle = e.place->angle * std::numbers::pi_v<float> / 180.0f;
+    const float angle = place.angle * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(angle), s = std::sin(angle);
     const PointF centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     const auto turned = [&](float x, float y) {
-        if (e.place->angle == 0) return view.to_screen({x, y});
+        if (place.angle == 0) return view.to_screen({x, y});
         const float dx = x - centre.x, dy = y - centre.y;
         return view.to_screen({centre.x + dx * c - dy * s, centre.y + dx * s + dy * c});
     };
@@ -262,7 +298,7 @@ void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& e, const Canv
         const float tw = static_cast<float>(tile.tex.width), th = static_cast<float>(tile.tex.height);
         const ImVec2 uv0(static_cast<float>(tile.x0 - tile.ax) / tw, static_cast<float>(tile.y0 - tile.ay) / th);
         const ImVec2 uv1(static_cast<float>(tile.x1 - tile.ax) / tw, static_cast<float>(tile.y1 - tile.ay) / th);
-        if (e.place->angle == 0) {
+        if (place.angle == 0) {
             const PointF a = view.to_screen({x0, y0}), b = view.to_screen({x1, y1});
             if (b.x < clip.min.x || a.x > clip.max.x || b.y < clip.min.y || a.y > clip.max.y) continue;
             draw->AddImage(tile.tex.imgui_id(), ImVec2(a.x, a.y), ImVec2(b.x, b.y), uv0, uv1, tint);

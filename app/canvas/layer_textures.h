@@ -43,7 +43,9 @@ TextureBackend gl_texture_backend();
 
 // Brings the cache and `layer_rects` up to date: entries of layers that are gone are
 // released, changed layers uploaded (only the dirty rectangle where that is enough), and the
-// document's dirty region is cleared. Then the shape being dragged out is rendered into
+// document's dirty region is cleared. A shape layer under an open transform is rendered as
+// the transform would leave it, and the pixels a transformed pixel layer kept are uploaded
+// for as long as the transform is open. Then the shape being dragged out is rendered into
 // `preview_texture`.
 void refresh_layer_textures(AppState& app, const TextureBackend& gpu);
 
@@ -54,6 +56,9 @@ void clear_layer_textures(AppState& app, const TextureBackend& gpu);
 // premultiplied-blend marks.
 void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& entry, const CanvasView& view, float opacity,
                         const ScreenRect& clip);
+// The same, with the picture stretched into `place` instead of the entry's own.
+void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& entry, const LayerRect& place, const CanvasView& view,
+                        float opacity, const ScreenRect& clip);
 
 // The layer under a page point: first among the visible selected layers, then among all
 // visible layers, from the top down, by their rectangles (edges included). Layers without a

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/canvas/dot_grid.h"
+#include "app/canvas/transform_frame.h"
 #include "core/base/hash.h"
 #include "imgui.h"
 
@@ -40,8 +41,10 @@ void draw_everything(const AppState& app, ImDrawList* draw, const CanvasView& vi
         draw_dot_grid(app, draw, page, clip);
     }
     platform::begin_premultiplied_blend(draw);
-    for (const Layer& l : app.doc.layers)
+    for (const Layer& l : app.doc.layers) {
+        if (l.visible && draw_transformed_layer(draw, app, l, view, clip)) continue;
         if (has_picture(app, l)) draw_layer_texture(draw, app.layer_texture_cache.entries.at(l.id), view, l.opacity, clip);
+    }
     platform::end_premultiplied_blend(draw);
     if (!app.doc.notebook) draw_dot_grid(app, draw, page, clip);
 }
@@ -73,6 +76,12 @@ uint64_t composite_key(const AppState& app, const CanvasView& view, const Screen
         h.write_u64(l.id);
         h.write_u8(l.visible);
         f32(l.opacity);
+    }
+    // A pixel layer under a transform is drawn into the transform's frame.
+    if (const std::optional<LayerTransform>& t = app.layer_transform) {
+        h.write_u64(t->layer);
+        for (float v : {t->rect.left, t->rect.top, t->rect.right, t->rect.bottom, t->angle}) f32(v);
+        h.write_u64(app.layer_texture_cache.transform_source.serial);
     }
     return h.finish();
 }

@@ -30,7 +30,18 @@ struct ToolPointer {
 };
 
 // What the hover cursor over the canvas should be; the first overlay to choose one wins.
-enum class CanvasCursor : uint8_t { Default, Hidden, Crosshair, Move, Text, Arrow };
+enum class CanvasCursor : uint8_t {
+    Default,
+    Hidden,
+    Crosshair,
+    Move,
+    Text,
+    Arrow,
+    ResizeHorizontal,
+    ResizeVertical,
+    ResizeDiagonalDown,  // top-left to bottom-right
+    ResizeDiagonalUp,    // bottom-left to top-right
+};
 
 // Where and how the canvas overlays draw in this frame.
 struct CanvasPainter {

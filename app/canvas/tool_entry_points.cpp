@@ -2,11 +2,13 @@
 // an empty entry does nothing, so a tool that has not arrived yet simply does not act.
 #include "app/canvas/eraser_tool.h"
 #include "app/canvas/eyedropper_tool.h"
+#include "app/canvas/move_tool.h"
 #include "app/canvas/pen_tool.h"
 #include "app/canvas/selection_tool.h"
 #include "app/canvas/shape_tool.h"
 #include "app/canvas/text_tool.h"
 #include "app/canvas/tool_actions.h"
+#include "app/canvas/transform_frame.h"
 
 namespace bw {
 namespace {
@@ -26,6 +28,15 @@ ToolEntryPoints make_table() {
     // double click; the editing overlay. Eyedropper: click samples the page.
     // Eraser: drag start and click start an eraser stroke; the eraser drag step and circle.
     // The colour dialog's eyedropper: armed test and its click. The layer transform frame.
+
+    t.drag_start[at(Tool::Move)] = move_drag_start;
+    t.click[at(Tool::Move)] = move_click;
+    t.move_drag = move_drag;
+    t.layer_move_stop = layer_move_stop;
+    t.floating_stop = floating_selection_stop;
+    t.move_frame = draw_move_layer_frame;
+    t.guides = draw_alignment_guides;
+    t.transform_frame = transform_frame;
 
     t.drag_start[at(Tool::Select)] = selection_drag_start;
     t.click[at(Tool::Select)] = selection_click;

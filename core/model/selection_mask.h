@@ -2,8 +2,11 @@
 // Building, combining and growing masks is left to core/render.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "core/base/numeric.h"
 
 namespace bw {
 
@@ -24,5 +27,12 @@ struct SelectionMask {
         return mask[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
     }
 };
+
+// True when the byte under the page point (x, y) — the pixel at their floor — is at least
+// 128; false for a point that is not finite.
+inline bool mask_contains(const SelectionMask& s, float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    return s.at(floor_sat<int64_t>(x), floor_sat<int64_t>(y)) >= 128;
+}
 
 }  // namespace bw

@@ -1,0 +1,107 @@
+"""The Move tool drags a picture's layer across the canvas by the pointer's movement;
+Ctrl+T opens the transform frame, whose corner handle scales the layer (in proportion) and
+Enter applies it; a drag outside the frame turns the preview, and Esc drops the turn."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from harness import App, Display, window_geometry, window_shot
+
+RED = (255, 0, 0)
+
+
+def colour_box(path, colour, tolerance=12):
+    """(left, top, right, bottom) of the pixels near `colour` in an image, right and bottom
+    exclusive, or None."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True).stdout
+    w, h = (int(v) for v in size.split())
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    box = None
+    for y in range(h):
+        row = data[y * w * 3:(y + 1) * w * 3]
+        xs = [x for x in range(w)
+              if all(abs(row[x * 3 + i] - colour[i]) <= tolerance for i in range(3))]
+        if xs:
+            l, r = xs[0], xs[-1] + 1
+            box = (l, y, r, y + 1) if box is None else (min(box[0], l), box[1], max(box[2], r), y + 1)
+    return box
+
+
+def drag(app, x, y, dx, dy, steps=8):
+    """Presses at (x, y) of the window, moves by (dx, dy) in small relative steps, releases."""
+    wx, wy, _, _ = window_geometry(app)
+    run = app.display.run
+    run("xdotool", "mousemove", str(wx + x - 1), str(wy + y))
+    run("xdotool", "mousemove_relative", "--", "1", "0")
+    time.sleep(0.3)
+    run("xdotool", "mousedown", "1")
+    time.sleep(0.2)
+    for i in range(steps):
+        run("xdotool", "mousemove_relative", "--", str(dx // steps), str(dy // steps))
+        time.sleep(0.05)
+    time.sleep(0.2)
+    run("xdotool", "mouseup", "1")
+    time.sleep(0.6)
+
+
+def main():
+    display = Display(window_manager=True)
+    folder = tempfile.mkdtemp(prefix="bw-gui-")
+    picture = os.path.join(folder, "quadro.png")
+    subprocess.run(["convert", "-size", "160x120", "xc:#ff0000", picture], check=True)
+    app = App(display, args=[picture], folder=folder)
+    try:
+        app.wait_window()
+        time.sleep(1.5)
+        before = colour_box(window_shot(app), RED)
+        assert before and (before[2] - before[0], before[3] - before[1]) == (160, 120), before
+
+        # The Move tool is the starting tool: the drag takes the layer 64 right, 40 down.
+        cx, cy = (before[0] + before[2]) // 2, (before[1] + before[3]) // 2
+        drag(app, cx, cy, 64, 40)
+        moved_shot = window_shot(app)
+        moved = colour_box(moved_shot, RED)
+        want = (before[0] + 64, before[1] + 40, before[2] + 64, before[3] + 40)
+        # The layer's blue frame is drawn around it, its smoothed edge touching the last row.
+        assert moved and all(abs(a - b) <= 1 for a, b in zip(moved, want)), (want, moved)
+        moved = want
+
+        # Ctrl+T, then the bottom-right handle 40 points right: with the proportions kept the
+        # layer becomes 200 × 150; Enter applies.
+        app.display.run("xdotool", "key", "--window", app.window, "ctrl+t")
+        time.sleep(0.6)
+        framed = window_shot(app)
+        drag(app, moved[2], moved[3], 40, 8)
+        stretched = colour_box(window_shot(app), RED)
+        app.display.run("xdotool", "key", "--window", app.window, "Return")
+        time.sleep(0.8)
+        applied_shot = window_shot(app)
+        applied = colour_box(applied_shot, RED)
+        # The frame's outline lies over the preview's edges: allow it two pixels.
+        for box, slack in ((stretched, 2), (applied, 1)):
+            want = (moved[0], moved[1], moved[0] + 200, moved[1] + 150)
+            assert box and all(abs(a - b) <= slack for a, b in zip(box, want)), (want, box)
+
+        # Outside the frame the drag turns it: 45° about the centre, shown turned at once.
+        app.display.run("xdotool", "key", "--window", app.window, "ctrl+t")
+        time.sleep(0.6)
+        cx, cy = (applied[0] + applied[2]) // 2, (applied[1] + applied[3]) // 2
+        drag(app, cx + 150, cy, 0, 152)
+        turned_shot = window_shot(app)
+        turned = colour_box(turned_shot, RED)
+        assert turned and turned[2] - turned[0] > 235 and turned[3] - turned[1] > 235, turned
+        app.display.run("xdotool", "key", "--window", app.window, "Escape")
+        time.sleep(0.8)
+        assert colour_box(window_shot(app), RED) == applied, "the turn was dropped"
+        print("shots:", moved_shot, framed, applied_shot, turned_shot)
+    finally:
+        app.close()
+        display.close()
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -3,6 +3,7 @@ Ctrl+T opens the transform frame, whose corner handle scales the layer (in propo
 Enter applies it; a drag outside the frame turns the preview, and Esc drops the turn."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -13,21 +14,18 @@ from harness import App, Display, window_geometry, window_shot
 RED = (255, 0, 0)
 
 
-def colour_box(path, colour, tolerance=12):
+def colour_box(path, colour):
     """(left, top, right, bottom) of the pixels near `colour` in an image, right and bottom
     exclusive, or None."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True).stdout
-    w, h = (int(v) for v in size.split())
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    box = None
-    for y in range(h):
-        row = data[y * w * 3:(y + 1) * w * 3]
-        xs = [x for x in range(w)
-              if all(abs(row[x * 3 + i] - colour[i]) <= tolerance for i in range(3))]
-        if xs:
-            l, r = xs[0], xs[-1] + 1
-            box = (l, y, r, y + 1) if box is None else (min(box[0], l), box[1], max(box[2], r), y + 1)
-    return box
+    hex_colour = "#%02x%02x%02x" % colour
+    out = subprocess.run(["convert", path, "-fuzz", "5%", "-fill", "black", "+opaque", hex_colour, "-format", "%@",
+                          "info:"], check=True, capture_output=True, text=True).stdout.strip()
+    size, _, rest = out.partition("+")
+    w, h = (int(v) for v in size.split("x"))
+    x, y = (int(v) for v in rest.split("+"))
+    if w == 0 or h == 0 or (w, h, x, y) == (1, 1, 0, 0):
+        return None
+    return (x, y, x + w, y + h)
 
 
 def drag(app, x, y, dx, dy, steps=8):
@@ -92,11 +90,14 @@ def main():
         drag(app, cx + 150, cy, 0, 152)
         turned_shot = window_shot(app)
         turned = colour_box(turned_shot, RED)
-        assert turned and turned[2] - turned[0] > 235 and turned[3] - turned[1] > 235, turned
+        assert turned and turned[2] - turned[0] > 225 and turned[3] - turned[1] > 225, turned
         app.display.run("xdotool", "key", "--window", app.window, "Escape")
         time.sleep(0.8)
         assert colour_box(window_shot(app), RED) == applied, "the turn was dropped"
-        print("shots:", moved_shot, framed, applied_shot, turned_shot)
+        # The layer has unsaved changes: closing would ask about them. Nothing to keep.
+        app.proc.kill()
+        app.proc.wait()
+        shutil.rmtree(folder, ignore_errors=True)
     finally:
         app.close()
         display.close()

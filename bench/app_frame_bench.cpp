@@ -6,24 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/fonts.h"
 #include "app/frame.h"
-#include "app/theme.h"
+#include "bench/bench_ui.h"
 #include "imgui.h"
 
 namespace {
 
 void BM_InterfaceFrame20Layers(benchmark::State& state) {
-    ImGuiContext* ctx = ImGui::CreateContext();
+    const bw::bench::HeadlessUi ui;
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600, 900);
-    io.DeltaTime = 1.0f / 60;
-    bw::load_interface_fonts(*io.Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    bw::apply_ui_theme(ImGui::GetStyle(), true);
 
     auto app = bw::make_app_state(bw::default_preferences());
     bw::Document& doc = app->doc;
@@ -54,7 +45,6 @@ void BM_InterfaceFrame20Layers(benchmark::State& state) {
         ImGui::Render();
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
     }
-    ImGui::DestroyContext(ctx);
 }
 BENCHMARK(BM_InterfaceFrame20Layers)->Unit(benchmark::kMicrosecond);
 

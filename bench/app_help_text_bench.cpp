@@ -3,10 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/dialogs/help_windows.h"
-#include "app/fonts.h"
 #include "app/help/help_rtf.h"
 #include "app/help/help_texts.h"
-#include "app/theme.h"
+#include "bench/bench_ui.h"
 #include "imgui.h"
 
 namespace bw {
@@ -31,16 +30,7 @@ BENCHMARK(BM_WhatsNewParagraphs)->Unit(benchmark::kMicrosecond);
 
 // The three help windows open together, Dear ImGui's layout and draw lists included.
 void BM_HelpWindowsFrame(benchmark::State& state) {
-    ImGuiContext* ctx = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600, 900);
-    io.DeltaTime = 1.0f / 60;
-    load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    apply_ui_theme(ImGui::GetStyle(), true);
+    const bench::HeadlessUi ui;
     auto app = make_app_state(default_preferences());
     app->about_open = app->whats_new_open = app->shortcuts_open = true;
     for (auto _ : state) {
@@ -49,7 +39,6 @@ void BM_HelpWindowsFrame(benchmark::State& state) {
         ImGui::Render();
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
     }
-    ImGui::DestroyContext(ctx);
 }
 BENCHMARK(BM_HelpWindowsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,10 +12,9 @@
 #include "app/canvas/layer_textures.h"
 #include "app/canvas/transform_handles.h"
 #include "app/commands/transform_commands.h"
-#include "app/fonts.h"
 #include "app/frame.h"
 #include "app/platform/window.h"
-#include "app/theme.h"
+#include "bench/bench_ui.h"
 #include "imgui.h"
 #include "tests/app/private_xvfb.h"
 
@@ -70,16 +69,7 @@ void fake_update(const bw::platform::Texture&, const uint8_t*, uint32_t, uint32_
 void fake_release(bw::platform::Texture& t) { t = {}; }
 
 void BM_TransformPreviewFrameCpu4096(benchmark::State& state) {
-    ImGuiContext* ctx = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600, 900);
-    io.DeltaTime = 1.0f / 60;
-    bw::load_interface_fonts(*io.Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    bw::apply_ui_theme(ImGui::GetStyle(), true);
+    const bw::bench::HeadlessUi ui;
 
     auto app = transformed_page();
     const bw::TextureBackend fake{fake_create, fake_update, fake_release, 16384};
@@ -107,7 +97,6 @@ void BM_TransformPreviewFrameCpu4096(benchmark::State& state) {
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
     }
     bw::clear_layer_textures(*app, fake);
-    ImGui::DestroyContext(ctx);
 }
 BENCHMARK(BM_TransformPreviewFrameCpu4096)->Unit(benchmark::kMicrosecond);
 

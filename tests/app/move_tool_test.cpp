@@ -10,7 +10,7 @@
 
 #include "app/canvas/layer_textures.h"
 #include "canvas_fakes.h"
-#include "core/render/layer_ops.h"
+#include "drawing_fixtures.h"
 #include "render/test_layers.h"
 
 namespace bw {
@@ -108,10 +108,7 @@ TEST_F(MoveToolTest, GuidesOfOtherLayersOneEachPosition) {
 
 TEST_F(MoveToolTest, LiftedPixelsCarryTheSelectionAlong) {
     Document& doc = app->doc;
-    std::vector<uint8_t> mask(400u * 300u, 0);
-    for (uint32_t y = 10; y < 20; ++y)
-        for (uint32_t x = 380; x < 390; ++x) mask[y * 400 + x] = 255;
-    set_selection_from_mask(doc, mask, 400, 300);
+    doc.selection = testing::rect_selection(400, 300, 380, 10, 390, 20);
     const size_t layers = doc.layers.size();
 
     act(CanvasStep::DragStart, {385, 15});
@@ -134,9 +131,7 @@ TEST_F(MoveToolTest, LiftedPixelsCarryTheSelectionAlong) {
 
 TEST_F(MoveToolTest, SelectionsShiftedOffThePageAreRemoved) {
     Document& doc = app->doc;
-    std::vector<uint8_t> mask(400u * 300u, 0);
-    mask[5 * 400 + 5] = 255;
-    set_selection_from_mask(doc, mask, 400, 300);
+    doc.selection = testing::rect_selection(400, 300, 5, 5, 6, 6);
     shift_selection(doc, -6, 0);
     EXPECT_FALSE(doc.selection);
 }

@@ -8,7 +8,7 @@
 #include "app/canvas/layer_textures.h"
 #include "app/frame_hooks.h"
 #include "canvas_fakes.h"
-#include "core/render/layer_ops.h"
+#include "drawing_fixtures.h"
 #include "render/test_layers.h"
 
 namespace bw {
@@ -239,10 +239,7 @@ TEST_F(TransformCommandTest, KeptSourcePixelsAreUploadedWhileTheTransformIsOpen)
 
 TEST_F(TransformCommandTest, CtrlTWithASelection) {
     Document& doc = app->doc;
-    std::vector<uint8_t> mask(400u * 300u, 0);
-    for (uint32_t y = 50; y < 60; ++y)
-        for (uint32_t x = 60; x < 80; ++x) mask[y * 400 + x] = 255;
-    set_selection_from_mask(doc, mask, 400, 300);
+    doc.selection = testing::rect_selection(400, 300, 60, 50, 80, 60);
     refresh();
     transform_shortcut(*app, 1);
     ASSERT_EQ(doc.layers.size(), 2u) << "the selected pixels are lifted first";

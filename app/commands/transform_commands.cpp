@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/canvas/canvas_view.h"
+#include "app/canvas/move_tool.h"
 #include "app/commands/command_conventions.h"
 #include "app/commands/layer_commands.h"
 #include "app/frame_hooks.h"
@@ -103,6 +104,10 @@ void start_layer_transform(AppState& app, double time) {
     const LayerId id = layer->id;
     end_text_editing(app);
     app.gesture.shape.reset();
+    // A Move drag under way ends here, as its release would have ended it: the canvas
+    // belongs to the frame from now on and would never pass the release on.
+    layer_move_stop(app, ToolPointer{});
+    floating_selection_stop(app, ToolPointer{});
     t.layer = id;
     t.initial = t.rect = rect;
     app.layer_transform = std::move(t);

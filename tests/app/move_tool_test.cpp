@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/canvas/layer_textures.h"
+#include "app/commands/transform_commands.h"
 #include "canvas_fakes.h"
 #include "drawing_fixtures.h"
 #include "render/test_layers.h"
@@ -127,6 +128,15 @@ TEST_F(MoveToolTest, LiftedPixelsCarryTheSelectionAlong) {
               (std::array{395, 13, 400, 23}));
     EXPECT_EQ(doc.selection->at(394, 15), 0);
     EXPECT_EQ(doc.selection->at(399, 22), 255);
+
+    // Ctrl+T in the middle of such a drag places the pixels and their selection first.
+    act(CanvasStep::DragStart, {398, 20});
+    act(CanvasStep::Drag, {390, 20});
+    refresh();
+    start_layer_transform(*app, 0);
+    EXPECT_FALSE(app->gesture.layer_move);
+    EXPECT_FALSE(app->gesture.floating);
+    EXPECT_EQ(doc.selection->x0, 387);
 }
 
 TEST_F(MoveToolTest, SelectionsShiftedOffThePageAreRemoved) {

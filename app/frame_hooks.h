@@ -72,8 +72,8 @@ void toolbar(AppState& app, FrameContext& fx);
 void side_panel(AppState& app, FrameContext& fx);
 
 // The side panel's lower part, inside its own scroll area below the layers: the properties
-// of the selected layer and the tool options, or the transform panel while a layer
-// transform is open.
+// of the selected layer and the tool options (the transform panel takes its place while a
+// layer transform is open).
 void side_panel_properties(AppState& app, FrameContext& fx);
 
 // The small button that shows or hides the side panel; true when clicked.

@@ -1,9 +1,9 @@
 // The "Camadas" menu: new layers, transform, merge, duplicate, delete, the colour window,
 // order and visibility of the selected layer. Entries whose command has not arrived in the
-// program yet (the clipboard image, the layer transform) are shown disabled, as entries
-// that cannot act are.
+// program yet (the clipboard image) are shown disabled, as entries that cannot act are.
 #include "app/commands/colour_commands.h"
 #include "app/commands/layer_commands.h"
+#include "app/commands/transform_commands.h"
 #include "app/menus/menus.h"
 #include "app/ui_text.h"
 #include "imgui.h"
@@ -21,7 +21,8 @@ void layers_menu(AppState& app, FrameContext& fx) {
     if (ImGui::MenuItem(tr_c("Nova Camada Vazia"), nullptr, false, page)) new_empty_layer(app, fx.time);
     ImGui::MenuItem(tr_c("Nova pela Área de Transferência"), nullptr, false, false);
     ImGui::Separator();
-    ImGui::MenuItem(shortcut_label("Transformar  ({cmd}+T)").c_str(), nullptr, false, false);
+    if (ImGui::MenuItem(shortcut_label("Transformar  ({cmd}+T)").c_str(), nullptr, false, selected))
+        start_layer_transform(app, fx.time);
     if (ImGui::MenuItem(shortcut_label("Mesclar Abaixo  ({cmd}+E)").c_str(), nullptr, false, above_bottom))
         merge_down(app, fx.time);
     if (ImGui::MenuItem(shortcut_label("Duplicar  ({cmd}+J)").c_str(), nullptr, false, selected))

@@ -1,9 +1,11 @@
 // The side panel's contents, top to bottom: the layers panel and its rows in a scroll area
-// of at most half the panel, then the properties part in a scroll area of its own.
+// of at most half the panel, then the properties part in a scroll area of its own, or in
+// its place the transform panel while a layer transform is open.
 #include <algorithm>
 
 #include "app/frame_hooks.h"
 #include "app/panels/layers_panel.h"
+#include "app/panels/transform_dialog.h"
 #include "imgui.h"
 
 namespace bw {
@@ -22,7 +24,10 @@ void side_panel(AppState& app, FrameContext& fx) {
     ImGui::Separator();
     if (ImGui::BeginChild("##properties", ImVec2(0, 0), false)) {
         ImGui::PushItemWidth(120.0f);  // the sliders of the rest of the panel
-        side_panel_properties(app, fx);
+        if (app.layer_transform)
+            transform_dialog(app);
+        else
+            side_panel_properties(app, fx);
         ImGui::PopItemWidth();
     }
     ImGui::EndChild();

@@ -92,10 +92,10 @@ void transform_dialog(AppState& app) {
 
     const PointF start = transform_start_size(t);
     TransformSizeRequest request;
-    if (ImGui::BeginTable("transform_size_rows", 3, ImGuiTableFlags_SizingStretchProp)) {
+    if (ImGui::BeginTable("transform_size_rows", 3)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
-        ImGui::TableSetupColumn("px", ImGuiTableColumnFlags_WidthStretch);
-        ImGui::TableSetupColumn("percent", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableSetupColumn("px", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableSetupColumn("percent", ImGuiTableColumnFlags_WidthStretch, 1.0f);
         request.width = size_row(tr_c("Largura"), "width", t.rect.width(), start.x);
         request.height = size_row(tr_c("Altura"), "height", t.rect.height(), start.y);
         if (t.rotation_allowed) {

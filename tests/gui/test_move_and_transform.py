@@ -1,6 +1,7 @@
 """The Move tool drags a picture's layer across the canvas by the pointer's movement;
 Ctrl+T opens the transform frame, whose corner handle scales the layer (in proportion) and
-Enter applies it; a drag outside the frame turns the preview, and Esc drops the turn."""
+Enter applies it; a drag outside the frame turns the preview, and the side panel's Cancel
+drops the turn."""
 
 import os
 import shutil
@@ -9,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from harness import App, Display, window_geometry, window_shot
+from harness import App, Display, click_at, find_word, ocr_words, window_geometry, window_shot
 
 RED = (255, 0, 0)
 
@@ -91,8 +92,13 @@ def main():
         turned_shot = window_shot(app)
         turned = colour_box(turned_shot, RED)
         assert turned and turned[2] - turned[0] > 225 and turned[3] - turned[1] > 225, turned
-        app.display.run("xdotool", "key", "--window", app.window, "Escape")
-        time.sleep(0.8)
+        # The side panel holds the transform's fields; its Cancel drops the turn.
+        _, _, w, h = window_geometry(app)
+        words = ocr_words(turned_shot, w - 360, 100, 360, 300)
+        assert find_word(words, "Transformar") and find_word(words, "Largura"), [t for t, _, _ in words]
+        cancel = find_word(words, "Cancelar")
+        assert cancel, [t for t, _, _ in words]
+        click_at(app, *cancel)
         assert colour_box(window_shot(app), RED) == applied, "the turn was dropped"
         # The layer has unsaved changes: closing would ask about them. Nothing to keep.
         app.proc.kill()

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/frame.h"
-#include "bench/bench_ui.h"
 #include "imgui.h"
+#include "tests/app/headless_context.h"
 
 namespace {
 
 void BM_InterfaceFrame20Layers(benchmark::State& state) {
-    const bw::bench::HeadlessUi ui;
+    const bw::test::HeadlessContext ui(ImVec2(1600, 900));
     ImGuiIO& io = ImGui::GetIO();
 
     auto app = bw::make_app_state(bw::default_preferences());

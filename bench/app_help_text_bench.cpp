@@ -5,8 +5,8 @@
 #include "app/dialogs/help_windows.h"
 #include "app/help/help_rtf.h"
 #include "app/help/help_texts.h"
-#include "bench/bench_ui.h"
 #include "imgui.h"
+#include "tests/app/headless_context.h"
 
 namespace bw {
 namespace {
@@ -30,7 +30,7 @@ BENCHMARK(BM_WhatsNewParagraphs)->Unit(benchmark::kMicrosecond);
 
 // The three help windows open together, Dear ImGui's layout and draw lists included.
 void BM_HelpWindowsFrame(benchmark::State& state) {
-    const bench::HeadlessUi ui;
+    const test::HeadlessContext ui(ImVec2(1600, 900));
     auto app = make_app_state(default_preferences());
     app->about_open = app->whats_new_open = app->shortcuts_open = true;
     for (auto _ : state) {

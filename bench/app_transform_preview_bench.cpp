@@ -14,8 +14,8 @@
 #include "app/commands/transform_commands.h"
 #include "app/frame.h"
 #include "app/platform/window.h"
-#include "bench/bench_ui.h"
 #include "imgui.h"
+#include "tests/app/headless_context.h"
 #include "tests/app/private_xvfb.h"
 
 namespace {
@@ -69,7 +69,7 @@ void fake_update(const bw::platform::Texture&, const uint8_t*, uint32_t, uint32_
 void fake_release(bw::platform::Texture& t) { t = {}; }
 
 void BM_TransformPreviewFrameCpu4096(benchmark::State& state) {
-    const bw::bench::HeadlessUi ui;
+    const bw::test::HeadlessContext ui(ImVec2(1600, 900));
 
     auto app = transformed_page();
     const bw::TextureBackend fake{fake_create, fake_update, fake_release, 16384};

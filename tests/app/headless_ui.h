@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/app_state.h"
-#include "app/fonts.h"
-#include "app/theme.h"
+#include "headless_context.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
@@ -18,19 +18,10 @@ namespace bw {
 class HeadlessUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        ctx_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1100, 520);
-        io.DeltaTime = 1.0f / 60;
-        load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        apply_ui_theme(ImGui::GetStyle(), true);
+        ui_.emplace();
         app_ = make_app_state(default_preferences());
     }
-    void TearDown() override { ImGui::DestroyContext(ctx_); }
+    void TearDown() override { ui_.reset(); }
 
     // The window of that name when it was drawn in the last frame, else null.
     static ImGuiWindow* shown(const char* name) {
@@ -38,7 +29,7 @@ protected:
         return w && w->Active ? w : nullptr;
     }
 
-    ImGuiContext* ctx_ = nullptr;
+    std::optional<test::HeadlessContext> ui_;
     std::unique_ptr<AppState> app_;
 };
 

@@ -237,6 +237,19 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def drag(display, x, y, steps, dx, dy):
+    """Presses at (x, y) of the screen and moves in small relative steps, as a hand would."""
+    display.run("xdotool", "mousemove", str(x), str(y))
+    time.sleep(0.3)
+    display.run("xdotool", "mousedown", "1")
+    time.sleep(0.1)
+    for _ in range(steps):
+        display.run("xdotool", "mousemove_relative", "--", str(dx), str(dy))
+        time.sleep(0.02)
+    display.run("xdotool", "mouseup", "1")
+    time.sleep(0.4)
+
+
 def click_at(app, x, y, settle=0.6):
     """Moves the pointer to (x, y) of the program's window and clicks the primary button."""
     wx, wy, _, _ = window_geometry(app)

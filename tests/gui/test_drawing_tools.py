@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from harness import (App, Display, answer_file_dialog, find_word, ocr_words, pixel, wait_for, window_geometry,
+from harness import (App, Display, answer_file_dialog, drag, find_word, ocr_words, pixel, wait_for, window_geometry,
                      window_shot)
 
 
@@ -26,19 +26,6 @@ def white_area(shot, width, height):
         return None  # no page drawn yet
     w, h = (int(v) for v in out[2].split("x"))
     return left + int(place[1]), top + int(place[2]), w, h
-
-
-def drag(display, x, y, steps, dx, dy):
-    """Presses at (x, y) of the screen and moves in small relative steps, as a hand would."""
-    display.run("xdotool", "mousemove", str(x), str(y))
-    time.sleep(0.3)
-    display.run("xdotool", "mousedown", "1")
-    time.sleep(0.1)
-    for _ in range(steps):
-        display.run("xdotool", "mousemove_relative", "--", str(dx), str(dy))
-        time.sleep(0.02)
-    display.run("xdotool", "mouseup", "1")
-    time.sleep(0.4)
 
 
 def psd_layers(path):

@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from harness import App, Display, click_at, find_word, ocr_words, window_geometry, window_shot
+from harness import App, Display, click_at, drag, find_word, ocr_words, window_geometry, window_shot
 
 RED = (255, 0, 0)
 
@@ -29,21 +29,10 @@ def colour_box(path, colour):
     return (x, y, x + w, y + h)
 
 
-def drag(app, x, y, dx, dy, steps=8):
-    """Presses at (x, y) of the window, moves by (dx, dy) in small relative steps, releases."""
+def drag_in(app, x, y, dx, dy, steps=8):
+    """A drag from (x, y) of the window by (dx, dy) in `steps` even steps."""
     wx, wy, _, _ = window_geometry(app)
-    run = app.display.run
-    run("xdotool", "mousemove", str(wx + x - 1), str(wy + y))
-    run("xdotool", "mousemove_relative", "--", "1", "0")
-    time.sleep(0.3)
-    run("xdotool", "mousedown", "1")
-    time.sleep(0.2)
-    for i in range(steps):
-        run("xdotool", "mousemove_relative", "--", str(dx // steps), str(dy // steps))
-        time.sleep(0.05)
-    time.sleep(0.2)
-    run("xdotool", "mouseup", "1")
-    time.sleep(0.6)
+    drag(app.display, wx + x, wy + y, steps, dx // steps, dy // steps)
 
 
 def main():
@@ -60,7 +49,7 @@ def main():
 
         # The Move tool is the starting tool: the drag takes the layer 64 right, 40 down.
         cx, cy = (before[0] + before[2]) // 2, (before[1] + before[3]) // 2
-        drag(app, cx, cy, 64, 40)
+        drag_in(app, cx, cy, 64, 40)
         moved_shot = window_shot(app)
         moved = colour_box(moved_shot, RED)
         want = (before[0] + 64, before[1] + 40, before[2] + 64, before[3] + 40)
@@ -73,7 +62,7 @@ def main():
         app.display.run("xdotool", "key", "--window", app.window, "ctrl+t")
         time.sleep(0.6)
         framed = window_shot(app)
-        drag(app, moved[2], moved[3], 40, 8)
+        drag_in(app, moved[2], moved[3], 40, 8)
         stretched = colour_box(window_shot(app), RED)
         app.display.run("xdotool", "key", "--window", app.window, "Return")
         time.sleep(0.8)
@@ -88,7 +77,7 @@ def main():
         app.display.run("xdotool", "key", "--window", app.window, "ctrl+t")
         time.sleep(0.6)
         cx, cy = (applied[0] + applied[2]) // 2, (applied[1] + applied[3]) // 2
-        drag(app, cx + 150, cy, 0, 152)
+        drag_in(app, cx + 150, cy, 0, 152)
         turned_shot = window_shot(app)
         turned = colour_box(turned_shot, RED)
         assert turned and turned[2] - turned[0] > 225 and turned[3] - turned[1] > 225, turned

@@ -1,20 +1,20 @@
 // A Dear ImGui context without a window or renderer, with the interface fonts and the night
-// theme, for the benchmarks that run interface code: made at the start of a benchmark and
-// destroyed at its end.
+// theme, for the tests and benchmarks that run interface code: made at their start and
+// destroyed at their end.
 #pragma once
 
 #include "app/fonts.h"
 #include "app/theme.h"
 #include "imgui.h"
 
-namespace bw::bench {
+namespace bw::test {
 
-class HeadlessUi {
+class HeadlessContext {
 public:
-    HeadlessUi() : ctx_(ImGui::CreateContext()) {
+    explicit HeadlessContext(ImVec2 display = ImVec2(1100, 520)) : ctx_(ImGui::CreateContext()) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1600, 900);
+        io.DisplaySize = display;
         io.DeltaTime = 1.0f / 60;
         load_interface_fonts(*io.Fonts, shrunk_text_size(kToolkitTextSize));
         unsigned char* pixels;
@@ -22,12 +22,14 @@ public:
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         apply_ui_theme(ImGui::GetStyle(), true);
     }
-    ~HeadlessUi() { ImGui::DestroyContext(ctx_); }
-    HeadlessUi(const HeadlessUi&) = delete;
-    HeadlessUi& operator=(const HeadlessUi&) = delete;
+    ~HeadlessContext() { ImGui::DestroyContext(ctx_); }
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+    ImGuiContext* get() const { return ctx_; }
 
 private:
     ImGuiContext* ctx_;
 };
 
-}  // namespace bw::bench
+}  // namespace bw::test

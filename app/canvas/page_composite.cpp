@@ -77,12 +77,6 @@ uint64_t composite_key(const AppState& app, const CanvasView& view, const Screen
         h.write_u8(l.visible);
         f32(l.opacity);
     }
-    // A pixel layer under a transform is drawn into the transform's frame.
-    if (const std::optional<LayerTransform>& t = app.layer_transform) {
-        h.write_u64(t->layer);
-        for (float v : {t->rect.left, t->rect.top, t->rect.right, t->rect.bottom, t->angle}) f32(v);
-        h.write_u64(app.layer_texture_cache.transform_source.serial);
-    }
     return h.finish();
 }
 
@@ -96,6 +90,9 @@ ScreenRect unite(const std::optional<ScreenRect>& a, const ScreenRect& b) {
 bool compose(AppState& app, PageComposite& c, const CanvasView& view, const ScreenRect& area, const ScreenRect& page,
              const TextureBackend& gpu) {
     if (!gpu.create_target || !gpu.render_target || !gpu.release_target) return false;
+    // Under an open transform the picture changes with every move of the frame: composing
+    // it first would only add a pass.
+    if (app.layer_transform) return false;
     const uint32_t w = static_cast<uint32_t>(std::lround(area.width()));
     const uint32_t h = static_cast<uint32_t>(std::lround(area.height()));
     if (w == 0 || h == 0) return false;

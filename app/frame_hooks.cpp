@@ -8,7 +8,6 @@
 
 namespace bw {
 
-
 void open_new_image_dialog(AppState&) {}
 std::optional<PixelBuffer> read_clipboard_image(AppState&) { return std::nullopt; }
 

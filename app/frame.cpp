@@ -54,12 +54,15 @@ void frame_before_ui(AppState& app, FrameContext& fx) {
     frame_intake(app, fx);      // 6
     // 7. Keyboard, unless a capture or the save-changes prompt has the user's attention.
     // A file dialog or its replace question is modal in the same way.
+    // An open transform takes only Enter and Esc: a shortcut that deleted, merged, nudged or
+    // undid the layer under it would leave the frame on a layer that is gone or elsewhere.
     if (!capture_in_progress(app) && !app.pending_action && !file_flow_waiting(app)) {
-        if (app.layer_transform)
+        if (app.layer_transform) {
             layer_transform_keys(app, fx);
-        else if (app.text_edit)
-            text_edit_keys(app, fx);
-        handle_shortcuts(app, fx);
+        } else {
+            if (app.text_edit) text_edit_keys(app, fx);
+            handle_shortcuts(app, fx);
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 #include "app/panels/panel_frame.h"
 #include "app/panels/status_line.h"
 #include "app/theme.h"
+#include "canvas_fakes.h"
 #include "headless_ui.h"
 #include "imgui.h"
+#include "render/test_layers.h"
 
 namespace bw {
 namespace {
@@ -54,6 +56,27 @@ TEST_F(UiFrame, TransformKeepsTheSidePanel) {
     app_->layer_transform = LayerTransform{};
     frame();
     EXPECT_TRUE(shown("##side_panel"));
+}
+
+TEST_F(UiFrame, AnOpenTransformTakesOnlyEnterAndEsc) {
+    // Del would delete the layer under the frame and an arrow would nudge it: neither runs.
+    app_->doc.width = 200;
+    app_->doc.height = 100;
+    app_->doc.layers.push_back(testing::filled_layer(7, 40, 30, {0, 0, 255, 255}, 10, 20));
+    app_->doc.current_layer = 7;
+    LayerTransform t;
+    t.layer = 7;
+    t.initial = t.rect = RectF{10, 20, 50, 50};
+    app_->layer_transform = t;
+    fx_.events = {test::key(Key::Delete), test::key(Key::Right)};
+    frame_before_ui(*app_, fx_);
+    ASSERT_EQ(app_->doc.layers.size(), 1u);
+    EXPECT_EQ(app_->doc.layers[0].pixels()->x, 10);
+    EXPECT_TRUE(app_->layer_transform);
+
+    fx_.events = {test::key(Key::Escape)};
+    frame_before_ui(*app_, fx_);
+    EXPECT_FALSE(app_->layer_transform);
 }
 
 TEST(Theme, PalettesAreReplacedWhole) {

@@ -37,12 +37,7 @@ void BM_InterfaceFrame20Layers(benchmark::State& state) {
     for (auto _ : state) {
         t += 1.0f;
         io.MousePos = ImVec2(400 + std::fmod(t, 600.0f), 300);
-        bw::frame_timer_entry(*app, fx);
-        bw::frame_before_ui(*app, fx);
-        ImGui::NewFrame();
-        bw::frame_ui(*app, fx);
-        bw::frame_after_ui(*app, fx);
-        ImGui::Render();
+        bw::test::run_interface_frame(*app, fx);
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
     }
 }

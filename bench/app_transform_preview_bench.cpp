@@ -76,14 +76,7 @@ void BM_TransformPreviewFrameCpu4096(benchmark::State& state) {
     bw::FrameContext fx;
     fx.inner_width = 1600;
     fx.inner_height = 900;
-    const auto frame = [&] {
-        bw::frame_timer_entry(*app, fx);
-        bw::frame_before_ui(*app, fx);
-        ImGui::NewFrame();
-        bw::frame_ui(*app, fx);
-        bw::frame_after_ui(*app, fx);
-        ImGui::Render();
-    };
+    const auto frame = [&] { bw::test::run_interface_frame(*app, fx); };
     // The uploads happen once, when the layer is first shown and when the transform opens;
     // the frames measured only draw.
     bw::refresh_layer_textures(*app, fake);

@@ -1,9 +1,10 @@
 // A Dear ImGui context without a window or renderer, with the interface fonts and the night
 // theme, for the tests and benchmarks that run interface code: made at their start and
-// destroyed at their end.
+// destroyed at their end; and one whole interface frame run in it.
 #pragma once
 
 #include "app/fonts.h"
+#include "app/frame.h"
 #include "app/theme.h"
 #include "imgui.h"
 
@@ -31,5 +32,16 @@ public:
 private:
     ImGuiContext* ctx_;
 };
+
+// One frame of the program without a window: the steps before the interface, every panel and
+// window, and Dear ImGui's layout and draw lists.
+inline void run_interface_frame(AppState& app, FrameContext& fx) {
+    frame_timer_entry(app, fx);
+    frame_before_ui(app, fx);
+    ImGui::NewFrame();
+    frame_ui(app, fx);
+    frame_after_ui(app, fx);
+    ImGui::Render();
+}
 
 }  // namespace bw::test

@@ -136,13 +136,15 @@ void apply_layer_transform(AppState& app, double time) {
     if (!open) return;
     const LayerTransform& t = *open;
     const float a = normalize_angle(t.angle);
-    if (unchanged(t, a)) {
+    Document& doc = app.doc;
+    // A layer deleted or merged away from the menus while the frame was open has nothing to
+    // take the change: no undo step, and no report of a transform that did not happen.
+    if (unchanged(t, a) || !doc.find_layer(t.layer)) {
         set_status(app, std::string(tr("Nada mudou.")), time);
         return;
     }
-    Document& doc = app.doc;
     push_undo_snapshot(doc);
-    if (Layer* layer = doc.find_layer(t.layer)) transform_layer(*layer, t.initial, t.rect, a, kTransformFilter);
+    transform_layer(*doc.find_layer(t.layer), t.initial, t.rect, a, kTransformFilter);
     set_status(app, transform_status_text(t.rect.width(), t.rect.height(), a), time);
 }
 

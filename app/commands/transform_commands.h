@@ -28,7 +28,7 @@ void transform_shortcut(AppState& app, double time);
 
 // Closes the open transform and writes it into the layer as one undo step, with a status
 // text giving the new size and turn; "Nada mudou." and no undo step when the rectangle and
-// the angle are as they started. Nothing when no transform is open.
+// the angle are as they started or the layer is gone. Nothing when no transform is open.
 void apply_layer_transform(AppState& app, double time);
 
 // Closes the open transform without touching the layer. Nothing when none is open.

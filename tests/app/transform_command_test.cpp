@@ -96,6 +96,18 @@ TEST_F(TransformCommandTest, ApplyIsOneUndoStep) {
     EXPECT_EQ((*px.image)->filter, 3) << "resampled with Lanczos";
 }
 
+TEST_F(TransformCommandTest, ALayerGoneBeforeApplyIsNotReportedAsTransformed) {
+    refresh();
+    start_layer_transform(*app, 1);
+    app->layer_transform->rect = RectF{50, 40, 250, 200};
+    app->doc.layers.clear();  // deleted from the Layers menu while the frame was open
+    app->doc.current_layer.reset();
+    apply_layer_transform(*app, 2);
+    EXPECT_FALSE(app->layer_transform);
+    EXPECT_EQ(app->status_text, "Nada mudou.");
+    EXPECT_TRUE(app->doc.undo.empty());
+}
+
 TEST_F(TransformCommandTest, StatusTexts) {
     struct Case {
         float w, h, angle;

@@ -3,81 +3,16 @@
 // whole interface frame, the textures' upload and the OpenGL drawing until it is finished,
 // on Mesa's llvmpipe under a private Xvfb server. Also counts the bytes uploaded a frame.
 // The same page with no layer at all gives the frame's floor on the machine at the time.
-#include <SDL.h>
-#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/canvas/layer_textures.h"
-#include "app/fonts.h"
-#include "app/frame.h"
-#include "app/theme.h"
-#include "backends/imgui_impl_opengl3.h"
-#include "backends/imgui_impl_sdl.h"
-#include "imgui.h"
-#include "tests/app/private_xvfb.h"
+#include "bench/bench_gl_window.h"
 
 namespace {
 
 constexpr uint32_t kWidth = 16384, kHeight = 1600, kLayers = 10;
-constexpr int kWindowW = 1600, kWindowH = 900;
-
-// A window with an OpenGL 3.3 context and Dear ImGui on it, for the whole run.
-struct GlWindow {
-    bw::test::PrivateXvfb xvfb{"1920x1080x24"};
-    SDL_Window* win = nullptr;
-    SDL_GLContext gl = nullptr;
-    bool sdl_backend = false, gl_backend = false;
-
-    GlWindow() {
-        if (!xvfb.ok() || SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        win = SDL_CreateWindow("bench", 0, 0, kWindowW, kWindowH, SDL_WINDOW_OPENGL);
-        if (!win) return;
-        gl = SDL_GL_CreateContext(win);
-        if (!gl) return;
-        SDL_GL_MakeCurrent(win, gl);
-        SDL_GL_SetSwapInterval(0);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        bw::load_interface_fonts(*io.Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
-        bw::apply_ui_theme(ImGui::GetStyle(), true);
-        sdl_backend = ImGui_ImplSDL2_InitForOpenGL(win, gl);
-        gl_backend = sdl_backend && ImGui_ImplOpenGL3_Init("#version 330");
-    }
-    // Everything goes before the server does.
-    ~GlWindow() {
-        if (gl_backend) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_backend) ImGui_ImplSDL2_Shutdown();
-        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-        if (gl) SDL_GL_DeleteContext(gl);
-        if (win) SDL_DestroyWindow(win);
-        SDL_Quit();
-    }
-    bool ok() const { return gl_backend; }
-};
-
-GlWindow& window() {
-    static GlWindow w;
-    return w;
-}
-
-uint64_t g_uploaded = 0;
-bw::platform::Texture counted_create(const uint8_t* p, uint32_t w, uint32_t h, uint32_t s, bool smooth, bool repeat) {
-    g_uploaded += uint64_t{w} * h * 4;
-    return bw::platform::create_texture(p, w, h, s, smooth, repeat);
-}
-void counted_update(const bw::platform::Texture& t, const uint8_t* p, uint32_t s, uint32_t x, uint32_t y, uint32_t w,
-                    uint32_t h) {
-    g_uploaded += uint64_t{w} * h * 4;
-    bw::platform::update_texture(t, p, s, x, y, w, h);
-}
 
 // Ten page-sized notebook layers with the dot grid, each with ink spread over the whole
 // page (every tile holds some), as the pen layers of a full notebook do.
@@ -106,38 +41,16 @@ std::unique_ptr<bw::AppState> notebook(uint32_t layers) {
 }
 
 void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
-    GlWindow& w = window();
-    if (!w.ok()) {
+    if (!bw::bench::gl_window().ok()) {
         state.SkipWithError("no OpenGL window (Xvfb or SDL missing)");
         return;
     }
     const float zoom = static_cast<float>(state.range(0)) / 100.0f;
     auto app = notebook(static_cast<uint32_t>(state.range(1)));
     bw::Document& doc = app->doc;
-    const bw::TextureBackend gl = bw::gl_texture_backend();
-    bw::TextureBackend counting = gl;
-    counting.create = counted_create;
-    counting.update = counted_update;
+    const bw::TextureBackend counting = bw::bench::counting_texture_backend();
     bw::FrameContext fx;
-    fx.inner_width = kWindowW;
-    fx.inner_height = kWindowH;
-    ImGuiIO& io = ImGui::GetIO();
-    const auto frame = [&] {
-        ImGui_ImplOpenGL3_NewFrame();
-        io.DisplaySize = ImVec2(kWindowW, kWindowH);
-        io.DeltaTime = 1.0f / 60;
-        bw::frame_timer_entry(*app, fx);
-        bw::frame_before_ui(*app, fx);
-        refresh_layer_textures(*app, counting);  // the frame's own refresh then finds nothing left
-        ImGui::NewFrame();
-        bw::frame_ui(*app, fx);
-        bw::frame_after_ui(*app, fx);
-        ImGui::Render();
-        glViewport(0, 0, kWindowW, kWindowH);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glFinish();
-    };
+    const auto frame = [&] { bw::bench::gl_frame(*app, fx, counting); };
     // Two frames to lay the panels out and upload the layers, then the view is set.
     frame();
     frame();
@@ -162,14 +75,14 @@ void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
             doc.mark_dirty(layer.id, {x0, y0, x0 + 64, y0 + 64});
         }
         ++step;
-        g_uploaded = 0;
+        bw::bench::uploaded_bytes = 0;
         state.ResumeTiming();
         frame();
-        uploaded += g_uploaded;
+        uploaded += bw::bench::uploaded_bytes;
         ++frames;
     }
     state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
-    bw::clear_layer_textures(*app, gl);
+    bw::clear_layer_textures(*app, counting);
 }
 // Arguments: zoom in percent, number of layers.
 BENCHMARK(BM_CanvasFrameWhileDrawing)

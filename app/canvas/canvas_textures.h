@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "core/render/vector_path.h"
 
 namespace bw {
+
+struct TextPictureSource;  // layer_textures.cpp
 
 // A layer's place on the page: its rectangle in page pixels and its turn in degrees about
 // the rectangle's centre.
@@ -45,6 +48,9 @@ struct LayerTextureEntry {
     // the whole of it (new pixels, a move, a new rendering).
     std::optional<DirtyRect> changed_rect;
     bool changed_whole = true;
+    // Text layers: the box and its layout the picture was made from, so that typing redraws
+    // only the rows of the lines it changed.
+    std::shared_ptr<const TextPictureSource> text;
 };
 
 struct LayerTextureCache {

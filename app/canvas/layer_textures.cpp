@@ -8,14 +8,22 @@
 
 #include "app/canvas/shape_tool.h"
 #include "app/canvas/text_preview.h"
+#include "app/canvas/transform_preview.h"
 #include "core/base/numeric.h"
 #include "core/model/fingerprint.h"
 #include "core/render/layer_ops.h"
 #include "core/render/shape_render.h"
-#include "app/canvas/transform_preview.h"
+#include "core/render/text_box.h"
 #include "imgui.h"
 
 namespace bw {
+
+// What a text layer's picture was made from.
+struct TextPictureSource {
+    ShapeObject box;
+    TextBoxMeasure measure;
+};
+
 namespace {
 
 // A picture to upload: a layer's straight-alpha pixels or a premultiplied rendering.
@@ -132,6 +140,7 @@ void refresh_pixel_layer(LayerTextureEntry& e, bool fresh, const PixelContent& c
         changed = false;
     }
     e.object = false;
+    e.text.reset();
     e.serial = px.serial();
     const float x = static_cast<float>(content.x), y = static_cast<float>(content.y);
     const LayerRect place{RectF{x, y, x + static_cast<float>(src.width), y + static_cast<float>(src.height)}, 0.0f};
@@ -148,14 +157,73 @@ uint64_t shape_key(const ShapeObject& shape, uint32_t width, uint32_t height) {
     return shape_fingerprint(shape) ^ (uint64_t{width} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{height} * 0xC2B2AE3D27D4EB4Full);
 }
 
+// Uploads rows y0 .. y0 + r.image_height of a text layer's picture (the rows `r` holds) into
+// the tiles they cross. A tile without a texture showed nothing, so its other rows are
+// transparent: it gets a texture when the new rows bring something to show.
+void upload_text_rows(LayerTextureEntry& e, const RenderedObject& r, uint32_t y0, const TextureBackend& gpu,
+                      std::vector<uint8_t>& scratch) {
+    const uint32_t y1 = y0 + r.image_height;
+    const size_t stride = size_t{r.image_width} * 4;
+    for (TextureTile& t : e.tiles) {
+        const uint32_t ax1 = apron_end(t.x1, e.width), ay1 = apron_end(t.y1, e.height);
+        const uint32_t ry0 = std::max(y0, t.ay), ry1 = std::min(y1, ay1);
+        if (ry0 >= ry1) continue;
+        const uint8_t* rows = r.rgba.data() + (ry0 - y0) * stride + size_t{t.ax} * 4;
+        if (t.tex.id != 0) {
+            gpu.update(t.tex, rows, static_cast<uint32_t>(stride), 0, ry0 - t.ay, ax1 - t.ax, ry1 - ry0);
+            continue;
+        }
+        const size_t row_bytes = size_t{ax1 - t.ax} * 4;
+        scratch.assign(row_bytes * (ay1 - t.ay), 0);
+        uint8_t any = 0;
+        for (uint32_t y = ry0; y < ry1; ++y) {
+            const uint8_t* in = rows + (y - ry0) * stride;
+            std::memcpy(scratch.data() + row_bytes * (y - t.ay), in, row_bytes);
+            for (size_t i = 3; i < row_bytes; i += 4) any |= in[i];
+        }
+        if (any) t.tex = gpu.create(scratch.data(), ax1 - t.ax, ay1 - t.ay, static_cast<uint32_t>(row_bytes), true, false);
+    }
+}
+
+// A text box whose picture keeps its place and size: only the rows of the lines that
+// changed are drawn and uploaded again. False when the whole picture must be made anew.
+bool refresh_text_rows(LayerTextureEntry& e, const ShapeObject& box, const TextBoxMeasure& m, const Document& doc,
+                       const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
+    if (!e.object || !e.text || !e.place || e.width == 0) return false;
+    const auto rows = text_box_changed_rows(e.text->box, e.text->measure, box, m, doc.width, doc.height);
+    if (!rows) return false;
+    const auto [y0, y1] = *rows;
+    if (y1 > y0) {
+        const std::optional<RenderedObject> r = render_text_box_rows(box, m, doc.width, doc.height, y0, y1);
+        if (!r || r->image_width != e.width) return false;
+        upload_text_rows(e, *r, y0, gpu, scratch);
+        const DirtyRect changed{0, y0, e.width, y1};
+        e.changed_rect = e.changed_rect ? join(*e.changed_rect, changed) : changed;
+    }
+    return true;
+}
+
 void refresh_shape_layer(LayerTextureEntry& e, bool fresh, const ShapeObject& shape, const Document& doc,
                          const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
     const uint64_t key = shape_key(shape, doc.width, doc.height);
     if (!fresh && e.object && e.shape_key == key) return;
+    std::optional<RenderedObject> r;
+    if (shape.tool == Tool::Text && shape.angle == 0.0f) {
+        auto source = std::make_shared<TextPictureSource>(TextPictureSource{shape, measure_text_box(shape)});
+        const bool rows_only = !fresh && refresh_text_rows(e, shape, source->measure, doc, gpu, scratch);
+        e.text = std::move(source);
+        if (rows_only) {
+            e.shape_key = key;
+            return;
+        }
+        r = render_text_box(shape, e.text->measure, doc.width, doc.height);
+    } else {
+        e.text.reset();
+        r = render_object(shape, doc.width, doc.height);
+    }
     e.object = true;
     e.shape_key = key;
     e.changed_whole = true;
-    const std::optional<RenderedObject> r = render_object(shape, doc.width, doc.height);
     if (!r) {
         release_tiles(e, gpu);
         e.width = e.height = 0;

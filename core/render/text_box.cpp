@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
@@ -33,8 +35,9 @@ struct Background {
     Rgba color;
 };
 
-// Fills the background into rows y0..y1 of a zeroed premultiplied RGBA image `iw` wide.
-void fill_background(const Background& bg, uint8_t* rgba, int32_t iw, int64_t y0, int64_t y1) {
+// Fills the background into rows y0..y1 of a zeroed premultiplied RGBA image `iw` wide whose
+// first row in `rgba` is row `r0`.
+void fill_background(const Background& bg, uint8_t* rgba, int32_t iw, int64_t r0, int64_t y0, int64_t y1) {
     const size_t stride = static_cast<size_t>(iw) * 4;
     for (int32_t tx = 0; tx < iw; tx += kBackgroundTile) {
         const int32_t tw = std::min(kBackgroundTile, iw - tx);
@@ -45,7 +48,7 @@ void fill_background(const Background& bg, uint8_t* rgba, int32_t iw, int64_t y0
         const size_t tile_stride = static_cast<size_t>(tw) * 4;
         for (int64_t y = y0; y < y1; ++y)
             std::copy_n(tile.data() + static_cast<size_t>(y - y0) * tile_stride, tile_stride,
-                        rgba + static_cast<size_t>(y) * stride + static_cast<size_t>(tx) * 4);
+                        rgba + static_cast<size_t>(y - r0) * stride + static_cast<size_t>(tx) * 4);
     }
 }
 
@@ -92,6 +95,9 @@ struct TextPainter {
     const Style& style;
     float ox, oy;  // text origin in image pixels
     int32_t iw, ih;
+    // The rows painted, r0 ≤ r1 ≤ ih; the output holds only these. Every row comes out as in
+    // a painting of the whole image: each row's pixels depend on its own glyphs alone.
+    int64_t r0 = 0, r1 = 0;
 
     float ey() const { return oy + m.layout.block_height; }
 
@@ -108,10 +114,13 @@ struct TextPainter {
         if (!(gr > gl && gb > gt)) return false;
         const double rw = static_cast<double>(gr) - gl, rh = static_cast<double>(gb) - gt;
         const int64_t row_base = sat_cast<int64_t>(std::floor(oy + gt));
-        // Visible rows of the raster.
-        const int64_t gy0 = std::clamp<int64_t>(-row_base, 0, sat_cast<int64_t>(rh));
+        // Rows of the raster from the first one painted down to the image's bottom edge,
+        // never to the last row painted: FreeType's coverage in the rows just above a cut
+        // bottom edge differs from that of an uncut raster (a cut top edge changes nothing),
+        // so painting some rows alone would not match the same rows of the whole image.
+        const int64_t gy0 = std::clamp<int64_t>(r0 - row_base, 0, sat_cast<int64_t>(rh));
         const int64_t gy1 = std::clamp<int64_t>(ih - row_base, 0, sat_cast<int64_t>(rh));
-        if (gy1 <= gy0) return false;
+        if (gy1 <= gy0 || row_base + gy0 >= r1) return false;
         // Visible columns, allowing for the slant across those rows and the bold offsets.
         const float y_first = static_cast<float>(row_base + gy0), y_last = static_cast<float>(row_base + gy1 - 1);
         const float shift_hi = ox + gl + m.slant * (ey() - y_first) + max_offset;
@@ -180,7 +189,7 @@ struct TextPainter {
         const Rgba color = style.stroke;
         const float a = static_cast<float>(color[3]) / 255.0f;
         const size_t n = static_cast<size_t>(band.y1 - band.y0) * static_cast<size_t>(iw);
-        uint8_t* base = rgba + static_cast<size_t>(band.y0) * static_cast<size_t>(iw) * 4;
+        uint8_t* base = rgba + static_cast<size_t>(band.y0 - r0) * static_cast<size_t>(iw) * 4;
         for (size_t i = 0; i < n; ++i) {
             if (!(cov[i] > 0.0f)) continue;
             const float ca = cov[i] * a;
@@ -211,9 +220,9 @@ struct TextPainter {
 
         // Pieces in text order: within a band every pixel sees the glyphs in the same order
         // as in one pass over the whole image, so the capped sums come out the same.
-        parallel_bands(static_cast<size_t>(ih), 16, [&](size_t row_begin, size_t row_end) {
-            const Band band{static_cast<int64_t>(row_begin), static_cast<int64_t>(row_end)};
-            if (background) fill_background(*background, rgba, iw, band.y0, band.y1);
+        parallel_bands(static_cast<size_t>(r1 - r0), 16, [&](size_t row_begin, size_t row_end) {
+            const Band band{r0 + static_cast<int64_t>(row_begin), r0 + static_cast<int64_t>(row_end)};
+            if (background) fill_background(*background, rgba, iw, r0, band.y0, band.y1);
             const size_t n = static_cast<size_t>(band.y1 - band.y0) * static_cast<size_t>(iw);
             std::vector<float> total(n, 0.0f), pass(bold ? n : 0);
             const auto in_band = [&](const GlyphPiece& p) {
@@ -238,8 +247,9 @@ struct TextPainter {
 };
 
 // Paints the background and the text of a box whose top-left corner lies at (bx, by) in
-// page pixels into `canvas`.
-void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float by, Canvas& canvas) {
+// page pixels into rows r0..r1 of `canvas` (its buffer holds only those rows).
+void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float by, Canvas& canvas, int64_t r0,
+               int64_t r1) {
     const Style& st = box.style;
     const float x = bx - static_cast<float>(canvas.left), y = by - static_cast<float>(canvas.top);
     std::optional<Background> background;
@@ -249,8 +259,50 @@ void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float 
         auto path = rect ? rounded_rect_path(*rect, std::fmin(r, std::fmin(m.height / 2, m.width / 2))) : std::nullopt;
         if (path) background = Background{std::move(*path), st.fill_color};
     }
-    const TextPainter painter{m, st, x + m.margin, y + m.margin, canvas.width, canvas.height};
+    const TextPainter painter{m, st, x + m.margin, y + m.margin, canvas.width, canvas.height, r0, r1};
     painter.paint(background, canvas.rgba.data());
+}
+
+void paint_box(const ShapeObject& box, const TextBoxMeasure& m, float bx, float by, Canvas& canvas) {
+    paint_box(box, m, bx, by, canvas, 0, canvas.height);
+}
+
+// The picture of an unturned box: the box cut to the page, without pixels yet; nothing when
+// it misses the page, is not a valid rectangle or would be too large.
+std::optional<Canvas> unturned_picture(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
+                                       uint32_t page_h) {
+    const float bx = std::round(box.a.x), by = std::round(box.a.y);
+    if (box.angle != 0.0f || !std::isfinite(bx) || !std::isfinite(by) || !std::isfinite(bx + m.width) ||
+        !std::isfinite(by + m.height))
+        return std::nullopt;
+    Canvas c;
+    c.left = std::max<int32_t>(sat_cast<int32_t>(bx), 0);
+    c.top = std::max<int32_t>(sat_cast<int32_t>(by), 0);
+    const int64_t x1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(bx + m.width)), page_w);
+    const int64_t y1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(by + m.height)), page_h);
+    if (x1 <= c.left || y1 <= c.top) return std::nullopt;
+    const int64_t w = x1 - c.left, h = y1 - c.top;
+    if (static_cast<uint64_t>(w * h) > kMaxTextImagePixels || w > kMaxImageWidth) return std::nullopt;
+    c.width = static_cast<int32_t>(w), c.height = static_cast<int32_t>(h);
+    return c;
+}
+
+bool same_glyph(const PlacedGlyph& a, const PlacedGlyph& b) {
+    return a.glyph_id == b.glyph_id && a.pen_x == b.pen_x && a.baseline_y == b.baseline_y && a.scale_x == b.scale_x &&
+           a.scale_y == b.scale_y;
+}
+
+// The glyphs of each line: glyphs come in line order, each on its line's baseline.
+std::vector<std::pair<size_t, size_t>> line_glyphs(const TextLayout& l) {
+    std::vector<std::pair<size_t, size_t>> out;
+    out.reserve(l.lines.size());
+    size_t g = 0;
+    for (const LineRecord& line : l.lines) {
+        const size_t first = g;
+        while (g < l.glyphs.size() && l.glyphs[g].baseline_y == line.baseline_y) ++g;
+        out.emplace_back(first, g);
+    }
+    return out;
 }
 
 RenderedObject to_rendered(Canvas&& c) {
@@ -321,18 +373,11 @@ std::optional<RenderedObject> render_text_box(const ShapeObject& box, const Text
         return std::nullopt;
 
     if (box.angle == 0.0f) {
-        Canvas c;
-        c.left = std::max<int32_t>(sat_cast<int32_t>(bx), 0);
-        c.top = std::max<int32_t>(sat_cast<int32_t>(by), 0);
-        const int64_t x1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(bx + m.width)), page_w);
-        const int64_t y1 = std::min<int64_t>(sat_cast<int32_t>(std::ceil(by + m.height)), page_h);
-        if (x1 <= c.left || y1 <= c.top) return std::nullopt;
-        const int64_t w = x1 - c.left, h = y1 - c.top;
-        if (static_cast<uint64_t>(w * h) > kMaxTextImagePixels || w > kMaxImageWidth) return std::nullopt;
-        c.width = static_cast<int32_t>(w), c.height = static_cast<int32_t>(h);
-        c.rgba.assign(static_cast<size_t>(w * h) * 4, 0);
-        paint_box(box, m, bx, by, c);
-        return to_rendered(std::move(c));
+        std::optional<Canvas> c = unturned_picture(box, m, page_w, page_h);
+        if (!c) return std::nullopt;
+        c->rgba.assign(static_cast<size_t>(c->width) * static_cast<size_t>(c->height) * 4, 0);
+        paint_box(box, m, bx, by, *c);
+        return to_rendered(std::move(*c));
     }
 
     // A turned box is drawn whole and turned about its own centre before the page cuts it,
@@ -370,6 +415,72 @@ std::optional<RenderedObject> render_text_box(const ShapeObject& box, const Text
         }
     });
     return out;
+}
+
+std::optional<RenderedObject> render_text_box_rows(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
+                                                   uint32_t page_h, uint32_t y0, uint32_t y1) {
+    std::optional<Canvas> c = unturned_picture(box, m, page_w, page_h);
+    if (!c || y0 >= y1 || y1 > static_cast<uint32_t>(c->height)) return std::nullopt;
+    c->rgba.assign(static_cast<size_t>(c->width) * (y1 - y0) * 4, 0);
+    paint_box(box, m, std::round(box.a.x), std::round(box.a.y), *c, y0, y1);
+    RenderedObject out = to_rendered(std::move(*c));
+    out.image_height = y1 - y0;
+    out.top += static_cast<int32_t>(y0);
+    return out;
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> text_box_changed_rows(const ShapeObject& before,
+                                                                    const TextBoxMeasure& mb,
+                                                                    const ShapeObject& after,
+                                                                    const TextBoxMeasure& ma, uint32_t page_w,
+                                                                    uint32_t page_h) {
+    if (before.tool != after.tool || !(before.style == after.style) || before.a != after.a ||
+        before.angle != after.angle || mb.font.handle != ma.font.handle ||
+        mb.font.synthetic_bold != ma.font.synthetic_bold || mb.font.synthetic_italic != ma.font.synthetic_italic ||
+        mb.size != ma.size || mb.layout.lines.size() != ma.layout.lines.size() ||
+        mb.layout.block_width != ma.layout.block_width)
+        return std::nullopt;
+    const std::optional<Canvas> pb = unturned_picture(before, mb, page_w, page_h);
+    const std::optional<Canvas> pa = unturned_picture(after, ma, page_w, page_h);
+    if (!pb || !pa || pb->left != pa->left || pb->top != pa->top || pb->width != pa->width ||
+        pb->height != pa->height)
+        return std::nullopt;
+
+    // Rows a line's glyphs and underline can reach, with room to spare for rounding:
+    // painting a row again gives the same pixels, so a generous band costs only time.
+    const OutlineFont& font = *ma.font.handle;
+    const float scale = text_scale(font, ma.size).scale;
+    const float oy = std::round(after.a.y) - static_cast<float>(pa->top) + ma.margin;
+    const float underline_bottom = 0.1f * ma.size + std::fmax(0.06f * ma.size, 1.0f);
+    int64_t y0 = std::numeric_limits<int64_t>::max(), y1 = std::numeric_limits<int64_t>::min();
+    const auto reach = [&](const TextLayout& l, size_t line, std::pair<size_t, size_t> glyphs) {
+        const float base = oy + l.lines[line].baseline_y;
+        float top = base, bottom = base + (after.style.underline ? underline_bottom : 0.0f);
+        for (size_t g = glyphs.first; g < glyphs.second; ++g) {
+            const GlyphOutline& o = font.outline(l.glyphs[g].glyph_id);
+            if (o.empty()) continue;
+            top = std::fmin(top, base - o.y_max * scale);
+            bottom = std::fmax(bottom, base - o.y_min * scale);
+        }
+        y0 = std::min(y0, sat_cast<int64_t>(std::floor(top)) - 2);
+        y1 = std::max(y1, sat_cast<int64_t>(std::ceil(bottom)) + 2);
+    };
+    const auto gb = line_glyphs(mb.layout), ga = line_glyphs(ma.layout);
+    for (size_t l = 0; l < ga.size(); ++l) {
+        const LineRecord &lb = mb.layout.lines[l], &la = ma.layout.lines[l];
+        bool same = lb.baseline_y == la.baseline_y && lb.start_x == la.start_x && lb.line_width == la.line_width &&
+                    gb[l].second - gb[l].first == ga[l].second - ga[l].first;
+        for (size_t i = 0; same && i < ga[l].second - ga[l].first; ++i)
+            same = same_glyph(mb.layout.glyphs[gb[l].first + i], ma.layout.glyphs[ga[l].first + i]);
+        if (same) continue;
+        reach(mb.layout, l, gb[l]);
+        reach(ma.layout, l, ga[l]);
+    }
+    if (y0 > y1) return std::pair<uint32_t, uint32_t>{0, 0};
+    const int64_t h = pa->height;
+    const auto top = static_cast<uint32_t>(std::clamp<int64_t>(y0, 0, h));
+    const auto bottom = static_cast<uint32_t>(std::clamp<int64_t>(y1, 0, h));
+    return std::pair<uint32_t, uint32_t>{top, std::max(top, bottom)};
 }
 
 }  // namespace bw

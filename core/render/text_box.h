@@ -45,4 +45,19 @@ std::optional<RenderedObject> render_text_box(const ShapeObject& box, uint32_t p
 std::optional<RenderedObject> render_text_box(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
                                               uint32_t page_h);
 
+// Rows y0..y1 (exclusive) of the picture `render_text_box` makes of an unturned box, drawn
+// alone: the same pixels as those rows of the whole picture (`top` and `image_height` say
+// which rows). Nothing for a turned box or rows outside its picture.
+std::optional<RenderedObject> render_text_box_rows(const ShapeObject& box, const TextBoxMeasure& m, uint32_t page_w,
+                                                   uint32_t page_h, uint32_t y0, uint32_t y1);
+
+// The rows (y0, y1) of the picture of `after` that can differ from the picture of `before`,
+// when the two unturned boxes differ only in their text and their pictures keep their place
+// and size; an empty range when no row differs. Nothing when the picture is a new one.
+std::optional<std::pair<uint32_t, uint32_t>> text_box_changed_rows(const ShapeObject& before,
+                                                                    const TextBoxMeasure& mb,
+                                                                    const ShapeObject& after,
+                                                                    const TextBoxMeasure& ma, uint32_t page_w,
+                                                                    uint32_t page_h);
+
 }  // namespace bw

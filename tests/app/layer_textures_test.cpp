@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+
 #include "canvas_fakes.h"
 #include "core/model/undo_history.h"
+#include "core/render/shape_render.h"
 
 namespace bw {
 namespace {
@@ -115,6 +120,109 @@ TEST_F(LayerTextures, ASmallDeviceLimitMakesSmallerTiles) {
     refresh();
     EXPECT_EQ(entry().tiles.size(), 6u * 3) << "tiles of 512";
     for (const TextureTile& t : entry().tiles) EXPECT_LE(t.tex.width, 514u);
+}
+
+// A stand-in device that keeps each texture's pixels, to check what a layer shows.
+struct PixelGpu {
+    struct Pixels {
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    static inline std::map<uint32_t, Pixels> textures;
+    static inline uint32_t next_id = 1;
+    static inline uint64_t bytes = 0;
+
+    static platform::Texture create(const uint8_t* p, uint32_t w, uint32_t h, uint32_t stride, bool, bool) {
+        Pixels& t = textures[next_id];
+        t = {w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
+        update(platform::Texture{next_id, w, h}, p, stride, 0, 0, w, h);
+        return platform::Texture{next_id++, w, h};
+    }
+    static void update(const platform::Texture& tex, const uint8_t* p, uint32_t stride, uint32_t x, uint32_t y,
+                       uint32_t w, uint32_t h) {
+        Pixels& t = textures.at(tex.id);
+        ASSERT_LE(x + w, t.w);
+        ASSERT_LE(y + h, t.h);
+        for (uint32_t r = 0; r < h; ++r)
+            std::copy_n(p + size_t{r} * stride, size_t{w} * 4, t.rgba.data() + ((size_t{y} + r) * t.w + x) * 4);
+        bytes += uint64_t{w} * h * 4;
+    }
+    static void release(platform::Texture& t) {
+        textures.erase(t.id);
+        t = {};
+    }
+    static TextureBackend backend(uint32_t max_size) { return {create, update, release, max_size}; }
+};
+
+// Every tile of the layer, its apron included, holds the box's picture made anew.
+void expect_shows(const LayerTextureEntry& e, const ShapeObject& box, const Document& doc) {
+    const auto r = render_object(box, doc.width, doc.height);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(e.width, r->image_width);
+    ASSERT_EQ(e.height, r->image_height);
+    EXPECT_EQ(e.place, (LayerRect{RectF{static_cast<float>(r->left), static_cast<float>(r->top),
+                                        static_cast<float>(r->left) + r->image_width,
+                                        static_cast<float>(r->top) + r->image_height},
+                                  0}));
+    for (const TextureTile& t : e.tiles) {
+        const uint32_t x1 = std::min(e.width, t.x1 + 1), y1 = std::min(e.height, t.y1 + 1);
+        const PixelGpu::Pixels* tex = t.tex.id ? &PixelGpu::textures.at(t.tex.id) : nullptr;
+        for (uint32_t y = t.ay; y < y1; ++y)
+            for (uint32_t x = t.ax; x < x1; ++x) {
+                const uint8_t* want = r->rgba.data() + (size_t{y} * r->image_width + x) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    const uint8_t got = tex ? tex->rgba[((size_t{y} - t.ay) * tex->w + (x - t.ax)) * 4 + c] : 0;
+                    ASSERT_EQ(got, want[c]) << "pixel " << x << "," << y << " of the tile at " << t.x0 << "," << t.y0;
+                }
+            }
+    }
+}
+
+TEST_F(LayerTextures, TypingIntoATextRedrawsOnlyTheRowsOfItsLine) {
+    PixelGpu::textures.clear();
+    gpu = PixelGpu::backend(66);  // tiles of 64: the box spans several, with aprons between them
+    Layer text;
+    text.id = 10;
+    ShapeObject box;
+    box.tool = Tool::Text;
+    box.a = {40.4f, 30};
+    box.text = "ab\nsecond\nthird gy\nthe widest line of them all";
+    box.style.font_size = 24;
+    box.style.underline = true;
+    text.content = box;
+    doc.layers.push_back(std::move(text));
+    refresh_layer_textures(*app, gpu);
+    const LayerTextureEntry& e = app->layer_texture_cache.entries.at(10);
+    expect_shows(e, box, doc);
+    const uint64_t whole = uint64_t{e.width} * e.height * 4;
+
+    struct Case {
+        const char* from;
+        const char* to;
+        bool rows_only;
+    };
+    const Case cases[] = {
+        {"third gy", "third gyj", true},      // a letter typed
+        {"third gyj", "third g", true},       // two taken back
+        {"second", "sÉcond", true},          // an accent reaching into the line above
+        {"ab", "abcdefghijkl", true},         // into tiles that had nothing to show yet
+        {"them all", "them all, wider", false},  // the box grows
+    };
+    ShapeObject& stored = *doc.layers.back().shape();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        stored.text.replace(stored.text.find(c.from), std::strlen(c.from), c.to);
+        PixelGpu::bytes = 0;
+        refresh_layer_textures(*app, gpu);
+        expect_shows(e, stored, doc);
+        if (c.rows_only) {
+            EXPECT_LT(PixelGpu::bytes, whole / 2);
+            ASSERT_TRUE(e.changed_rect);
+            EXPECT_LT(e.changed_rect->y1 - e.changed_rect->y0, e.height / 2);
+            EXPECT_EQ(e.changed_rect->x1, e.width) << "whole rows";
+        }
+        app->layer_texture_cache.entries.at(10).changed_rect.reset();  // the page picture takes them
+    }
 }
 
 Layer rectangle_layer(LayerId id, PointF a, PointF b) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/render/fallback_font.h"
 #include "core/render/shape_render.h"
@@ -177,6 +181,110 @@ TEST(TextBoxRender, HugeBoxIsCutToThePageUnlessItMustTurn) {
 }
 
 // Alpha-weighted centre of the ink, in page pixels (pixel centres at +0.5).
+// Rows y0..y1 of `whole` (a picture of the same box) against `rows`, byte for byte.
+void expect_same_rows(const RenderedObject& whole, const RenderedObject& rows, uint32_t y0) {
+    ASSERT_EQ(rows.image_width, whole.image_width);
+    ASSERT_EQ(rows.left, whole.left);
+    ASSERT_EQ(rows.top, whole.top + static_cast<int32_t>(y0));
+    const size_t stride = size_t{whole.image_width} * 4;
+    for (uint32_t y = 0; y < rows.image_height; ++y)
+        ASSERT_TRUE(std::equal(rows.rgba.begin() + y * stride, rows.rgba.begin() + (y + 1) * stride,
+                               whole.rgba.begin() + (y0 + y) * stride))
+            << "row " << y0 + y;
+}
+
+// Styles whose painting reaches across rows in different ways: glyph rasters, the three
+// passes of imitated bold, the imitated slant, underlines and the rounded background.
+std::vector<ShapeObject> row_test_boxes() {
+    const std::string text = "Jig gy Áp\nmiddle line, quite long\n\tlast Wj_";
+    std::vector<ShapeObject> boxes;
+    boxes.push_back(text_box(text, 27, {30.4f, 20}));
+    ShapeObject styled = text_box(text, 31, {12, -9});  // cut by the page's top
+    styled.style.bold = styled.style.italic = styled.style.underline = true;
+    styled.style.stroke = {200, 30, 60, 180};
+    boxes.push_back(styled);
+    ShapeObject boxed = text_box(text, 22, {5, 7});
+    boxed.style.fill = FillKind::Solid;
+    boxed.style.fill_color = {250, 240, 10, 160};
+    boxed.style.bg_radius = 9;
+    boxed.style.align = TextAlign::Justify;
+    boxes.push_back(boxed);
+    return boxes;
+}
+
+TEST(TextBoxRows, ArePaintedAsTheSameRowsOfTheWholePicture) {
+    for (const ShapeObject& b : row_test_boxes()) {
+        SCOPED_TRACE(b.style.font_size);
+        const TextBoxMeasure m = measure_text_box(b);
+        const auto whole = render_text_box(b, m, 900, 700);
+        ASSERT_TRUE(whole);
+        const uint32_t h = whole->image_height;
+        // Ranges of many lengths starting on every few rows, across the painter's bands.
+        std::vector<std::pair<uint32_t, uint32_t>> ranges{{0, h}, {h - 1, h}};
+        for (uint32_t y0 = 0; y0 < h; y0 += 3) ranges.emplace_back(y0, std::min(h, y0 + 1 + y0 % 23));
+        for (const auto& [y0, y1] : ranges) {
+            SCOPED_TRACE(testing::Message() << y0 << ".." << y1);
+            const auto rows = render_text_box_rows(b, m, 900, 700, y0, y1);
+            ASSERT_TRUE(rows);
+            EXPECT_EQ(rows->image_height, y1 - y0);
+            expect_same_rows(*whole, *rows, y0);
+        }
+        EXPECT_FALSE(render_text_box_rows(b, m, 900, 700, 4, 4));
+        EXPECT_FALSE(render_text_box_rows(b, m, 900, 700, 0, h + 1));
+        ShapeObject turned = b;
+        turned.angle = 10;
+        EXPECT_FALSE(render_text_box_rows(turned, measure_text_box(turned), 900, 700, 0, 10));
+    }
+}
+
+TEST(TextBoxRows, AnEditWithinTheBoxNamesEveryRowThatChanged) {
+    // Each edit keeps the widest line (the middle one) and the number of lines, so the
+    // picture keeps its size; accents, descenders and underlines reach into the next line.
+    const std::vector<std::pair<std::string_view, std::string_view>> edits = {
+        {"Jig gy Áp", "Jig gy Ap"}, {"Jig gy Áp", "Jig gy Áp"}, {"last Wj_", "last Wj"},
+        {"\tlast", "\tÉast"},      {"Jig gy Áp", ""},           {"last Wj_", "ggggggg"},
+    };
+    for (const ShapeObject& before : row_test_boxes()) {
+        const TextBoxMeasure mb = measure_text_box(before);
+        const auto pb = render_text_box(before, mb, 900, 700);
+        ASSERT_TRUE(pb);
+        for (const auto& [from, to] : edits) {
+            SCOPED_TRACE(std::string(to));
+            ShapeObject after = before;
+            after.text.replace(after.text.find(from), from.size(), to);
+            const TextBoxMeasure ma = measure_text_box(after);
+            const auto rows = text_box_changed_rows(before, mb, after, ma, 900, 700);
+            ASSERT_TRUE(rows);
+            const auto pa = render_text_box(after, ma, 900, 700);
+            ASSERT_TRUE(pa);
+            ASSERT_EQ(pa->rgba.size(), pb->rgba.size());
+            const size_t stride = size_t{pa->image_width} * 4;
+            for (uint32_t y = 0; y < pa->image_height; ++y) {
+                if (y >= rows->first && y < rows->second) continue;
+                ASSERT_TRUE(std::equal(pa->rgba.begin() + y * stride, pa->rgba.begin() + (y + 1) * stride,
+                                       pb->rgba.begin() + y * stride))
+                    << "row " << y << " changed outside " << rows->first << ".." << rows->second;
+            }
+            if (from == to) EXPECT_EQ(rows->first, rows->second);
+            else EXPECT_LT(rows->second - rows->first, pa->image_height * 2 / 3) << "one line's rows, not the box";
+        }
+    }
+}
+
+TEST(TextBoxRows, AnyOtherChangeMakesANewPicture) {
+    const ShapeObject before = row_test_boxes().front();
+    const TextBoxMeasure mb = measure_text_box(before);
+    std::vector<ShapeObject> changed(6, before);
+    changed[0].text += "\nmore";                                      // one more line
+    changed[1].text.insert(changed[1].text.find(','), "wider");       // the widest line grows
+    changed[2].style.stroke[0] = 1;                                   // another colour
+    changed[3].a.x += 1;                                              // moved
+    changed[4].angle = 5;                                             // turned
+    changed[5].style.align = TextAlign::Right;
+    for (const ShapeObject& after : changed)
+        EXPECT_FALSE(text_box_changed_rows(before, mb, after, measure_text_box(after), 900, 700));
+}
+
 PointF ink_centre(const RenderedObject& r) {
     double sx = 0, sy = 0, sw = 0;
     for (uint32_t y = 0; y < r.image_height; ++y)

@@ -1,0 +1,120 @@
+// One interface frame while typing into a text box of 2,000 characters on 40 lines at 20
+// pixels on a 1920 × 1080 picture: the key and its text go through the editor, the box is
+// drawn again and uploaded, the page picture composed where it changed, the caret and the
+// frame drawn, and OpenGL finishes the frame (Mesa's llvmpipe on a private Xvfb server).
+// Each frame types one character or takes it back, so the text keeps its length: in the
+// middle of a line that does not set the box's width, and at the end of the widest line,
+// where every character changes the box's size. Also counts the bytes uploaded a frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/bench_gl_window.h"
+#include "core/base/utf8.h"
+
+namespace {
+
+// 40 lines of 49 or 50 characters; line 7 is the widest.
+std::string forty_lines() {
+    const std::string words = "The quick brown fox jumps over the lazy dog, AV To. ";
+    std::string text;
+    for (int line = 0; line < 40; ++line) {
+        const size_t n = line == 39 ? 50 : 49;
+        for (size_t i = 0; i < n; ++i) text += words[(line * 7 + i) % words.size()];
+        if (line == 7) text += "WWW";
+        if (line < 39) text += '\n';
+    }
+    return text;
+}
+
+std::unique_ptr<bw::AppState> page_with_text_session(size_t caret) {
+    auto app = bw::make_app_state(bw::default_preferences());
+    bw::Document& doc = app->doc;
+    doc.width = 1920;
+    doc.height = 1080;
+    bw::Layer page;
+    page.id = doc.new_layer_id();
+    page.name = "Fundo";
+    page.content = bw::PixelContent{
+        bw::SharedPixels(bw::PixelBuffer(1920, 1080, std::vector<uint8_t>(size_t{1920} * 1080 * 4, 255))), {}, {}, 0, 0};
+    doc.layers.push_back(std::move(page));
+    bw::Layer text;
+    text.id = doc.new_layer_id();
+    text.name = "Texto 1";
+    bw::ShapeObject box;
+    box.tool = bw::Tool::Text;
+    box.a = box.b = {40, 40};
+    box.text = forty_lines();
+    box.style = app->prefs.styles.text;
+    box.style.font_size = 20;
+    text.content = box;
+    doc.layers.push_back(std::move(text));
+    doc.current_layer = doc.layers.back().id;
+    app->current_tool = bw::Tool::Text;
+    bw::TextEditSession s;
+    s.layer = doc.layers.back().id;
+    s.caret = s.anchor = caret;
+    s.snapshot_taken = true;
+    app->text_edit = s;
+    return app;
+}
+
+bw::InputEvent key_event(bw::Key k) {
+    bw::InputEvent e;
+    e.kind = bw::InputEvent::Kind::KeyDown;
+    e.key = k;
+    return e;
+}
+
+void typing_frames(benchmark::State& state, size_t caret, bool typing = true) {
+    if (!bw::bench::gl_window().ok()) {
+        state.SkipWithError("no OpenGL window (Xvfb or SDL missing)");
+        return;
+    }
+    auto app = page_with_text_session(caret);
+    const bw::TextureBackend counting = bw::bench::counting_texture_backend();
+    bw::FrameContext fx;
+    const auto frame = [&] { bw::bench::gl_frame(*app, fx, counting); };
+    frame();
+    frame();
+    app->fit_view = false;
+    app->view_zoom = 1;
+    app->view_pan = {};
+    frame();
+    bool type = true;
+    uint64_t frames = 0, uploaded = 0;
+    for (auto _ : state) {
+        fx.events.clear();
+        if (typing && type) {
+            fx.events.push_back(key_event(bw::key_of('x')));
+            bw::InputEvent t;
+            t.kind = bw::InputEvent::Kind::Text;
+            t.text = "x";
+            fx.events.push_back(std::move(t));
+        } else if (typing) {
+            fx.events.push_back(key_event(bw::Key::Backspace));
+        }
+        type = !type;
+        bw::bench::uploaded_bytes = 0;
+        frame();
+        uploaded += bw::bench::uploaded_bytes;
+        ++frames;
+    }
+    state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
+    state.counters["chars"] = static_cast<double>(bw::utf8_length(app->doc.layers.back().shape()->text));
+    bw::clear_layer_textures(*app, counting);
+}
+
+// In the middle of line 20, far from the widest line's end.
+void BM_TypingFrame2000CharsMidLine(benchmark::State& state) { typing_frames(state, 20 * 50 + 25); }
+// At the end of the widest line (line 7, 52 characters): the box grows and shrinks.
+void BM_TypingFrame2000CharsWidestLineEnd(benchmark::State& state) { typing_frames(state, 7 * 50 + 52); }
+
+// The same frames with nothing typed: the floor of a frame on the machine at the time.
+void BM_TypingFrame2000CharsIdle(benchmark::State& state) { typing_frames(state, 20 * 50 + 25, false); }
+
+BENCHMARK(BM_TypingFrame2000CharsIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypingFrame2000CharsMidLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypingFrame2000CharsWidestLineEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "app/canvas/canvas_state.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/capture/capture_session.h"
+#include "app/clipboard_state.h"
 #include "app/dialogs/dialog_states.h"
 #include "app/documents/file_flows.h"
 #include "app/document_action.h"
@@ -86,6 +87,7 @@ struct AppState {
     std::shared_ptr<PickedColourSlot> picked_colour = std::make_shared<PickedColourSlot>();
     uint64_t eyedrop_target = 0;  // identity of the colour control waiting for a screen pick
     CaptureSession capture;       // the capture flow, its size question and overlay windows
+    ClipboardConnection clipboard;
 
     // --- Flows and dialogs: each present only while it runs or is shown.
     std::optional<DocumentAction> pending_action;  // waiting for the save-changes prompt

@@ -57,6 +57,7 @@ void frame_before_ui(AppState& app, FrameContext& fx) {
     // An open transform takes only Enter and Esc: a shortcut that deleted, merged, nudged or
     // undid the layer under it would leave the frame on a layer that is gone or elsewhere.
     if (!capture_in_progress(app) && !app.pending_action && !file_flow_waiting(app)) {
+        dialog_keys(app, fx);
         if (app.layer_transform) {
             layer_transform_keys(app, fx);
         } else {

@@ -1,7 +1,5 @@
 // The steps of the frame that belong to other parts of the program: the frame calls each
 // in its fixed place (app/frame.cpp), and the part that owns it provides the body.
-// frame_hooks.cpp holds a stand-in for every hook whose owner has not arrived yet; an owner
-// defines its hook in its own file and deletes the stand-in.
 #pragma once
 
 #include <filesystem>
@@ -52,6 +50,9 @@ void open_new_image_dialog(AppState& app);
 
 // The clipboard's image when it holds one within the picture limits.
 std::optional<PixelBuffer> read_clipboard_image(AppState& app);
+
+// Enter and Esc of the open dialog windows, taken before the shortcuts could see them.
+void dialog_keys(AppState& app, FrameContext& fx);
 
 // Enter and Esc of a layer transform in progress.
 void layer_transform_keys(AppState& app, FrameContext& fx);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/capture/capture_app.h"
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/command_conventions.h"
 #include "app/commands/layer_commands.h"
 #include "app/commands/selection_commands.h"
@@ -55,6 +56,7 @@ void close_image(AppState& app, FrameContext& fx) {
     request_document_action(app, {DocumentAction::Kind::CloseImage, {}}, fx);
 }
 void save(AppState& app, FrameContext& fx) { save_document(app, fx.time); }
+void copy_layer(AppState& app, FrameContext& fx) { copy_layer_image(app, fx.time); }
 // The previous and next tab, wrapping around; nothing with one document.
 void previous_tab(AppState& app, FrameContext&) {
     const size_t n = app.docs.size();
@@ -92,7 +94,7 @@ const std::array<Chord, 25> kChords{{
     {kCmd, key_of('y'), redo_or_crop},
     {kCmd, key_of('s'), save},
     {kCmd, key_of('o'), open_file},
-    {kCmd, key_of('l'), nullptr},  // copy the layer
+    {kCmd, key_of('l'), copy_layer},
     {kCmd, key_of('n'), new_image},
     {kCmd, key_of('q'), quit},
     {kCmd, key_of('w'), close_image},
@@ -107,6 +109,35 @@ const std::array<Chord, 25> kChords{{
     {kCmd, key_of('1'), actual_size},
     {kCmd, key_of('f'), full_screen},
 }};
+
+// The clipboard's keys: Ctrl+C or Ctrl+Insert copies, Ctrl+V or Shift+Insert pastes; Shift
+// may be held with Ctrl (with a selection, Ctrl+Shift+C copies the merged pixels).
+bool is_copy_key(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::KeyDown && (e.mods.ctrl || e.mods.super) && !e.mods.alt &&
+           (e.key == key_of('c') || e.key == Key::Insert);
+}
+bool is_paste_key(const InputEvent& e) {
+    if (e.kind != InputEvent::Kind::KeyDown || e.mods.alt) return false;
+    if (e.key == key_of('v')) return e.mods.ctrl || e.mods.super;
+    return e.key == Key::Insert && e.mods.shift && !e.mods.ctrl && !e.mods.super;
+}
+
+void clipboard_keys(AppState& app, FrameContext& fx) {
+    for (InputEvent& e : fx.events) {
+        if (e.consumed) continue;
+        if (is_copy_key(e)) {
+            e.consumed = true;
+            const bool shift = e.mods.shift;
+            if (app.doc.selection)
+                copy_selection_image(app, shift, fx.time);
+            else
+                copy_page_image(app, fx.time);
+        } else if (is_paste_key(e)) {
+            e.consumed = true;
+            paste_shortcut(app, fx.time);
+        }
+    }
+}
 
 struct ToolLetter {
     char letter;
@@ -193,7 +224,7 @@ void handle_shortcuts(AppState& app, FrameContext& fx) {
     if (fx.text_field_focused) return;
     // 2. Another focused widget takes only the single keys.
     const bool widget_focused = fx.ui_wants_keyboard;
-    // 3. Copy and paste (the clipboard's own keys) come here, with the clipboard commands.
+    clipboard_keys(app, fx);  // 3
     // 4. Chords.
     for (const Chord& c : kChords)
         if (c.action && consume_shortcut_key(fx, c.mods, c.key)) c.action(app, fx);

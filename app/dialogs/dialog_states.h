@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "core/model/style.h"
 #include "core/render/image_resize.h"
@@ -11,7 +13,23 @@
 
 namespace bw {
 
-struct NewImageDialogState {};
+// The New image dialog: a fixed-size image (transparent, one colour or a gradient) or a
+// notebook page with a paper colour. Application state, so it survives a tab switch.
+struct NewImageDialogState {
+    int32_t size_preset = 0;   // 0..5 in the preset table, −1 for a custom size
+    uint32_t paper_index = 0;  // 0..4 in the paper colour table
+    uint32_t width = 1920, height = 1080;
+    Rgba colour_1{255, 255, 255, 255};  // the background, and the gradient's first colour
+    Rgba colour_2{30, 120, 230, 255};
+    float gradient_angle = 0.0f;  // degrees
+    float gradient_mid = 50.0f;   // percent
+    std::optional<std::pair<uint32_t, uint32_t>> clipboard_size;  // of the picture there at opening
+    bool transparent = false;
+    bool gradient = false;
+    bool notebook = false;
+    // Enter (true) or Esc (false), taken from this frame's keys before the interface.
+    std::optional<bool> key_answer;
+};
 
 // "Tamanho da imagem": the size being typed and how the layers are resampled.
 struct ResizeDialogState {

@@ -1,3 +1,4 @@
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/undo_commands.h"
 #include "app/menus/menus.h"
 #include "app/ui_text.h"
@@ -5,7 +6,7 @@
 
 namespace bw {
 
-void edit_menu(AppState& app, FrameContext&) {
+void edit_menu(AppState& app, FrameContext& fx) {
     // Each row reads its condition as it is drawn: after an undo here, Redo is already on.
     // Neither sets a status text: the shortcut's texts are its own.
     if (ImGui::MenuItem(shortcut_label("Desfazer  ({cmd}+Z)").c_str(), nullptr, false, !app.doc.undo.empty())) {
@@ -16,8 +17,19 @@ void edit_menu(AppState& app, FrameContext&) {
         redo_step(app);
         ImGui::CloseCurrentPopup();
     }
-    // Copy, copy layer, paste and, with a selection, the two copies of the selected pixels
-    // follow here, with the clipboard commands.
+    ImGui::Separator();
+    const Document& doc = app.doc;
+    if (ImGui::MenuItem(shortcut_label("Copiar  ({cmd}+C)").c_str(), nullptr, false, doc.width != 0 && doc.height != 0))
+        copy_page_image(app, fx.time);
+    if (ImGui::MenuItem(shortcut_label("Copiar camada  ({cmd}+L)").c_str(), nullptr, false, doc.current_layer.has_value()))
+        copy_layer_image(app, fx.time);
+    if (ImGui::MenuItem(shortcut_label("Colar  ({cmd}+V)").c_str())) paste_from_clipboard(app, fx.time);
+    // Read after the paste: a pasted picture may have replaced the selection.
+    if (!doc.selection) return;
+    if (ImGui::MenuItem(tr_c("Copiar Mesclado"))) copy_selection_image(app, true, fx.time);
+    if (ImGui::MenuItem(tr_c("Copiar apenas a camada"), nullptr, false, doc.current_layer.has_value()))
+        copy_selection_image(app, false, fx.time);
+    ImGui::Separator();
 }
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/clipboard_image.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/history_count.h"
 #include "app/frame_hooks.h"
@@ -70,7 +71,7 @@ void file_menu(AppState& app, FrameContext& fx) {
     using K = DocumentAction::Kind;
     if (ImGui::MenuItem(shortcut_label("Novo…  ({cmd}+N)").c_str())) request_document_action(app, {K::NewImage, {}}, fx);
     if (ImGui::MenuItem(shortcut_label("Novo pela Área de Transferência  ({cmd}+V)").c_str())) {
-        if (!read_clipboard_image(app))
+        if (!clipboard_holds_picture(app))
             set_status(app, std::string(tr("Não há imagem na área de transferência.")), fx.time);
         else
             request_document_action(app, {K::NewFromClipboard, {}}, fx);

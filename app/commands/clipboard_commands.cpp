@@ -125,7 +125,7 @@ void paste_after_picture(AppState& app, ClipboardPicture picture, double time) {
             set_status(app, std::string(tr("A imagem copiada é grande demais.")), time);
             return;
         case Kind::Image:
-            add_image_layer(app, std::move(picture.image), tr("Colagem"), time);
+            add_image_layer(app, std::move(*picture.image), tr("Colagem"), time);
             return;
         case Kind::None:
             break;
@@ -149,8 +149,8 @@ void paste_after_picture(AppState& app, ClipboardPicture picture, double time) {
 
 std::optional<PixelBuffer> read_clipboard_image(AppState& app) {
     ClipboardPicture picture = take_clipboard_picture(app);
-    if (picture.kind != ClipboardPicture::Kind::Image) return std::nullopt;
-    return std::move(picture.image);
+    if (picture.kind != ClipboardPicture::Kind::Image || !picture.image) return std::nullopt;
+    return **picture.image;
 }
 
 void paste_from_clipboard(AppState& app, double time) { paste_after_picture(app, take_clipboard_picture(app), time); }
@@ -158,6 +158,12 @@ void paste_from_clipboard(AppState& app, double time) { paste_after_picture(app,
 void paste_shortcut(AppState& app, double time) {
     bool unavailable = false;
     const std::optional<std::string> text = take_clipboard_text(app, unavailable);
+    if (unavailable) {
+        // An owner that did not answer for its text will not answer for a picture either:
+        // one wait is enough.
+        set_status(app, std::string(tr("Área de transferência indisponível.")), time);
+        return;
+    }
     if (!text || trim_white_space(*text).empty()) {
         paste_from_clipboard(app, time);
         return;

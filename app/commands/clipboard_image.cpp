@@ -38,7 +38,7 @@ std::string_view extension_of(std::string_view format) {
 
 // The PNG of the picture, made once on a thread of its own (the encoder splits the rows over
 // the pool from there), so that the copy returns before the encoding ends.
-platform::PngBytes encode_in_worker(std::shared_ptr<const PixelBuffer> image) {
+platform::PngBytes encode_in_worker(SharedPixels image) {
     auto promise = std::make_shared<std::promise<std::vector<uint8_t>>>();
     platform::PngBytes png = promise->get_future().share();
     std::thread([image = std::move(image), promise] {
@@ -63,7 +63,7 @@ platform::Clipboard& clipboard_port(AppState& app) {
 }
 
 bool put_clipboard_image(AppState& app, PixelBuffer image) {
-    auto shared = std::make_shared<const PixelBuffer>(std::move(image));
+    SharedPixels shared(std::move(image));
     const uint64_t id = clipboard_port(app).offer_png(encode_in_worker(shared));
     if (id == 0) return false;
     app.clipboard.own_offer = id;
@@ -106,13 +106,13 @@ ClipboardPicture take_clipboard_picture(AppState& app, bool size_only) {
     if (data.status != platform::ClipboardStatus::Ok) return {};
 
     if (data.own_offer != 0 && data.own_offer == conn.own_offer && conn.own_image) {
-        const PixelBuffer& own = *conn.own_image;
+        const PixelBuffer& own = **conn.own_image;
         ClipboardPicture out = judged(own.width, own.height);
         if (out.kind == Kind::TooBig) return out;
         out.kind = Kind::Image;
         out.width = own.width;
         out.height = own.height;
-        if (!size_only) out.image = own;
+        if (!size_only) out.image = *conn.own_image;
         return out;
     }
     if (data.own_offer != 0) {
@@ -138,7 +138,7 @@ ClipboardPicture take_clipboard_picture(AppState& app, bool size_only) {
     out.kind = Kind::Image;
     out.width = image->width;
     out.height = image->height;
-    if (!size_only) out.image = std::move(*image);
+    if (!size_only) out.image = SharedPixels(std::move(*image));
     return out;
 }
 

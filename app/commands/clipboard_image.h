@@ -30,12 +30,12 @@ struct ClipboardPicture {
         Unavailable,  // the clipboard did not answer
     };
     Kind kind = Kind::None;
-    PixelBuffer image;
-    uint32_t width = 0, height = 0;  // Image: the picture's size
+    std::optional<SharedPixels> image;  // Image, unless only the size was asked for
+    uint32_t width = 0, height = 0;     // Image: the picture's size
 };
 
 // The clipboard's picture, decoded unless `size_only` (then only its size is filled in when the
-// file's header gives it, and `image` stays empty).
+// file's header gives it, and `image` stays empty). The program's own copy comes back shared.
 ClipboardPicture take_clipboard_picture(AppState& app, bool size_only = false);
 
 // True when the clipboard holds a picture within the limits, judged from its header where the

@@ -16,6 +16,7 @@ ImU32 opaque(Rgba c) { return IM_COL32(c[0], c[1], c[2], 255); }
 // A colour of the background: a button that opens the picker, with its label in front.
 bool colour_field(const char* label, Rgba& colour) {
     float rgb[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(label);
     ImGui::SameLine();
     ImGui::PushID(label);
@@ -44,6 +45,7 @@ void paper_swatches(NewImageDialogState& s) {
 }
 
 void size_preset_row(NewImageDialogState& s) {
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(tr_c("Tamanho"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(220.0f);
@@ -71,6 +73,7 @@ bool size_field(const char* id, uint32_t& value) {
 
 void size_fields_row(NewImageDialogState& s) {
     uint32_t w = s.width, h = s.height;
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(tr_c("Largura"));
     ImGui::SameLine();
     bool changed = size_field("##new_width", w);
@@ -84,6 +87,7 @@ void size_fields_row(NewImageDialogState& s) {
 }
 
 void gradient_direction_row(NewImageDialogState& s) {
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(tr_c("Direção"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(70.0f);

@@ -34,23 +34,27 @@ std::pair<uint32_t, uint32_t> fitted_size(uint32_t pw, uint32_t ph, uint32_t pag
 }  // namespace
 
 void add_image_layer(AppState& app, PixelBuffer picture, std::string_view base_name, double now) {
+    add_image_layer(app, SharedPixels(std::move(picture)), base_name, now);
+}
+
+void add_image_layer(AppState& app, SharedPixels picture, std::string_view base_name, double now) {
     Document& doc = app.doc;
     const bool had_page = doc.width != 0 && doc.height != 0;
     if (had_page) {
-        const uint64_t w = std::max(doc.width, picture.width), h = std::max(doc.height, picture.height);
+        const uint64_t w = std::max(doc.width, picture->width), h = std::max(doc.height, picture->height);
         if (w > kPictureMaxSide || h > kPictureMaxSide || w * h > kPictureMaxArea) {
-            const auto [fw, fh] = fitted_size(picture.width, picture.height, doc.width, doc.height);
-            picture = resample_image(picture, fw, fh, ResampleFilter::Bilinear);
+            const auto [fw, fh] = fitted_size(picture->width, picture->height, doc.width, doc.height);
+            picture = SharedPixels(resample_image(*picture, fw, fh, ResampleFilter::Bilinear));
         }
         push_undo_snapshot(doc);
-        doc.width = std::max(doc.width, picture.width);
-        doc.height = std::max(doc.height, picture.height);
+        doc.width = std::max(doc.width, picture->width);
+        doc.height = std::max(doc.height, picture->height);
         if (doc.selection && (doc.selection->width != doc.width || doc.selection->height != doc.height))
             doc.selection.reset();
     } else {
         // The picture is the page: no size check, its decoder's limits bound it; and no undo
         // step, so Undo cannot take the picture away again.
-        replace_layers(doc, {}, picture.width, picture.height);
+        replace_layers(doc, {}, picture->width, picture->height);
     }
 
     Layer layer;
@@ -59,7 +63,7 @@ void add_image_layer(AppState& app, PixelBuffer picture, std::string_view base_n
     layer.opacity = 1.0f;
     layer.id = doc.new_layer_id();
     PixelContent content;
-    content.pixels = SharedPixels(std::move(picture));
+    content.pixels = std::move(picture);
     layer.content = std::move(content);
     const LayerId id = layer.id;
     doc.layers.push_back(std::move(layer));

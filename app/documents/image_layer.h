@@ -15,5 +15,7 @@ namespace bw {
 // and sets the status "Imagem colada. Escolha uma ferramenta e desenhe.". A picture that would
 // make the page larger than 16384 px a side or 120,000,000 px is shrunk to fit the page.
 void add_image_layer(AppState& app, PixelBuffer picture, std::string_view base_name, double now);
+// The same with pixels that stay shared with their other holders until the layer is edited.
+void add_image_layer(AppState& app, SharedPixels picture, std::string_view base_name, double now);
 
 }  // namespace bw

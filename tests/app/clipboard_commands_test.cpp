@@ -172,6 +172,7 @@ TEST(ClipboardPaste, CopyAndPasteBackMakesAnEqualLayerWithOneUndoStep) {
     EXPECT_EQ(doc.current_layer, doc.layers.back().id);
     EXPECT_EQ(doc.undo.size(), undo + 1);
     EXPECT_EQ(doc.layers.back().pixels()->pixels->data, expected->data);
+    EXPECT_TRUE(doc.layers.back().pixels()->pixels.same(*page.app->clipboard.own_image)) << "shared, not copied";
 
     // Once another program owns the clipboard, its picture is what pastes.
     page.clip->hold_picture("image/png", png_of(solid(3, 2, {1, 2, 3, 255})));
@@ -276,7 +277,11 @@ TEST(ClipboardPaste, UnavailableClipboardIsReported) {
     page.clip->unavailable = true;
     paste_from_clipboard(*page.app, 0);
     EXPECT_EQ(page.app->status_text, "Área de transferência indisponível.");
+    page.app->status_text.clear();
+    paste_shortcut(*page.app, 0);
+    EXPECT_EQ(page.app->status_text, "Área de transferência indisponível.");
     EXPECT_FALSE(read_clipboard_image(*page.app));
+    EXPECT_EQ(page.app->doc.layers.size(), 2u);
 }
 
 TEST(ClipboardPaste, KeyboardPastesTextAsALayerUnlessAPictureIsThere) {

@@ -1,0 +1,102 @@
+// The clipboard with a 4096 × 4096 page, through the real GTK clipboard on a private Xvfb
+// server: "Copiar" (compose the page, take the clipboard, the worker's one PNG encoding,
+// waited for), pasting the program's own copy back as a layer, and pasting it when the kept
+// pixels are gone and its PNG is decoded, as a picture of another program is. Skips
+// without Xvfb.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/commands/clipboard_commands.h"
+#include "app/commands/clipboard_image.h"
+#include "bench/bench_pages.h"
+
+namespace {
+
+// An Xvfb that ends by itself once its last client is gone (the clipboard's GTK thread lives
+// until the process exits, so the server must outlive every destructor).
+bool start_xvfb() {
+    static const bool ok = [] {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                   "-terminate", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string num;
+        char c;
+        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') num += c;
+        close(fds[0]);
+        if (num.empty()) return false;
+        setenv("DISPLAY", (":" + num).c_str(), 1);
+        return true;
+    }();
+    return ok;
+}
+
+std::unique_ptr<bw::AppState> page_state() {
+    auto app = bw::make_app_state(bw::default_preferences());
+    bw::Document& doc = app->doc;
+    doc.width = doc.height = 4096;
+    bw::Layer layer;
+    layer.id = doc.new_layer_id();
+    layer.name = "Fundo";
+    layer.content = bw::PixelContent{bw::SharedPixels(bw::bench::drawing_page()), {}, {}, 0, 0};
+    doc.layers.push_back(std::move(layer));
+    return app;
+}
+
+// The PNG of the state's last copy, once the worker has made it.
+size_t wait_for_png(bw::AppState& app) {
+    const bw::platform::ClipboardImageData data = bw::clipboard_port(app).read_image();
+    return data.own_offer ? data.own_png.get().size() : 0;
+}
+
+void BM_ClipboardCopyPage4096(benchmark::State& state) {
+    if (!start_xvfb()) return state.SkipWithError("no Xvfb");
+    auto app = page_state();
+    size_t png = 0;
+    for (auto _ : state) {
+        bw::copy_page_image(*app, 0);
+        png = wait_for_png(*app);
+        if (png == 0) return state.SkipWithError("the clipboard refused the copy");
+    }
+    state.counters["png_MB"] = static_cast<double>(png) / 1e6;
+}
+BENCHMARK(BM_ClipboardCopyPage4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void paste_back(benchmark::State& state, bool keep_pixels) {
+    if (!start_xvfb()) return state.SkipWithError("no Xvfb");
+    auto app = page_state();
+    bw::copy_page_image(*app, 0);
+    if (wait_for_png(*app) == 0) return state.SkipWithError("the clipboard refused the copy");
+    const auto kept = app->clipboard.own_image;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app->doc.layers.resize(1);
+        app->doc.undo.clear();
+        app->clipboard.own_image = keep_pixels ? kept : std::nullopt;
+        state.ResumeTiming();
+        bw::paste_from_clipboard(*app, 0);
+        if (app->doc.layers.size() != 2) return state.SkipWithError("nothing pasted");
+    }
+}
+
+void BM_ClipboardPasteBack4096(benchmark::State& state) { paste_back(state, true); }
+BENCHMARK(BM_ClipboardPasteBack4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ClipboardPasteDecoded4096(benchmark::State& state) { paste_back(state, false); }
+BENCHMARK(BM_ClipboardPasteDecoded4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

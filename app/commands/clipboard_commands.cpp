@@ -155,6 +155,21 @@ std::optional<PixelBuffer> read_clipboard_image(AppState& app) {
 
 void paste_from_clipboard(AppState& app, double time) { paste_after_picture(app, take_clipboard_picture(app), time); }
 
+void new_layer_from_clipboard(AppState& app, double time) {
+    if (!has_page(app.doc)) return;
+    ClipboardPicture picture = take_clipboard_picture(app);
+    using Kind = ClipboardPicture::Kind;
+    if (picture.kind == Kind::Unavailable || picture.kind == Kind::TooBig || !picture.image) {
+        const char* why = picture.kind == Kind::Unavailable ? "Área de transferência indisponível."
+                          : picture.kind == Kind::TooBig    ? "A imagem copiada é grande demais."
+                                                            : "Não há imagem na área de transferência.";
+        set_status(app, std::string(tr(why)), time);
+        return;
+    }
+    new_layer_above_current(app, std::move(*picture.image), tr("Colagem"), tr("Camada criada pela área de transferência."),
+                            time);
+}
+
 void paste_shortcut(AppState& app, double time) {
     bool unavailable = false;
     const std::optional<std::string> text = take_clipboard_text(app, unavailable);

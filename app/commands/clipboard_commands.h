@@ -32,6 +32,11 @@ void copy_selection_image(AppState& app, bool merged, double time);
 // page or as the document. Otherwise the status says why nothing was pasted.
 void paste_from_clipboard(AppState& app, double time);
 
+// The Layers menu's "Nova pela Área de Transferência": the clipboard's picture as a new layer
+// "Colagem n" at (0, 0) above the current one, with an undo step and the Move tool; the page
+// keeps its size. Nothing on an empty page; otherwise the status says why nothing came.
+void new_layer_from_clipboard(AppState& app, double time);
+
 // The keyboard's paste: a text that is not blank becomes a new text layer unless the
 // clipboard also holds a picture, which wins; anything else pastes as "Colar" does.
 void paste_shortcut(AppState& app, double time);

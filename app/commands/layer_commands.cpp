@@ -31,12 +31,12 @@ size_t index_above_current(const Document& doc) {
 }
 
 // A new visible, opaque pixel layer inserted at `index` with a fresh id; it becomes current.
-LayerId insert_pixel_layer(Document& doc, size_t index, PixelBuffer pixels, int32_t x, int32_t y, std::string name) {
+LayerId insert_pixel_layer(Document& doc, size_t index, SharedPixels pixels, int32_t x, int32_t y, std::string name) {
     Layer layer;
     layer.id = doc.new_layer_id();
     layer.name = std::move(name);
     PixelContent content;
-    content.pixels = SharedPixels(std::move(pixels));
+    content.pixels = std::move(pixels);
     content.x = x;
     content.y = y;
     layer.content = std::move(content);
@@ -44,6 +44,9 @@ LayerId insert_pixel_layer(Document& doc, size_t index, PixelBuffer pixels, int3
                       std::move(layer));
     doc.current_layer = doc.layers[std::min(index, doc.layers.size() - 1)].id;
     return *doc.current_layer;
+}
+LayerId insert_pixel_layer(Document& doc, size_t index, PixelBuffer pixels, int32_t x, int32_t y, std::string name) {
+    return insert_pixel_layer(doc, index, SharedPixels(std::move(pixels)), x, y, std::move(name));
 }
 
 // Turns a layer into a plain pixel layer holding `pixels` at (x, y), fully opaque.
@@ -428,16 +431,23 @@ bool fit_shape_in_notebook(AppState& app, ShapeObject& shape, double time) {
     return static_cast<bool>(grown);
 }
 
-void new_empty_layer(AppState& app, double time) {
+void new_layer_above_current(AppState& app, SharedPixels pixels, std::string_view base, std::string_view status,
+                             double time) {
     end_text_editing(app);
     Document& doc = app.doc;
     if (doc.width == 0 || doc.height == 0) return;
     push_undo_snapshot(doc);
-    insert_pixel_layer(doc, index_above_current(doc), PixelBuffer(doc.width, doc.height), 0, 0,
-                       next_layer_name(doc.layers, tr("Camada")));
+    insert_pixel_layer(doc, index_above_current(doc), std::move(pixels), 0, 0, next_layer_name(doc.layers, base));
     doc.layer_added = true;
-    set_document_status(doc, std::string(tr("Camada vazia criada.")));
+    set_document_status(doc, std::string(status));
     after_edit_bookkeeping(app, time);
+}
+
+void new_empty_layer(AppState& app, double time) {
+    const Document& doc = app.doc;
+    if (doc.width == 0 || doc.height == 0) return;
+    new_layer_above_current(app, SharedPixels(PixelBuffer(doc.width, doc.height)), tr("Camada"),
+                            tr("Camada vazia criada."), time);
 }
 
 void move_layer_up(AppState& app) { swap_current_with(app, true); }

@@ -57,6 +57,12 @@ bool fit_shape_in_notebook(AppState& app, ShapeObject& shape, double time);
 // A new transparent page-sized layer "Camada n" above the current one; asks for the Move tool.
 void new_empty_layer(AppState& app, double time);
 
+// `pixels` as a new layer at (0, 0) above the current one (on top without one), named by the
+// numbered-name rule from `base` and made current, with an undo step; asks for the Move tool
+// and shows `status`. Nothing on an empty page.
+void new_layer_above_current(AppState& app, SharedPixels pixels, std::string_view base, std::string_view status,
+                             double time);
+
 // Swaps the current layer with the one above (below) it, with an undo step; nothing at the
 // top (bottom) or without a current layer.
 void move_layer_up(AppState& app);

@@ -7,12 +7,12 @@
 
 namespace bw {
 
-bool begin_dialog_window(const char* title_pt, const char* id) {
+bool begin_dialog_window(const char* title_pt, const char* id, bool* open) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.5f),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     const std::string title = std::string(tr(title_pt)) + "###" + id;
-    return ImGui::Begin(title.c_str(), nullptr,
+    return ImGui::Begin(title.c_str(), open,
                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
                             ImGuiWindowFlags_NoSavedSettings);
 }

@@ -8,8 +8,8 @@
 namespace bw {
 
 // Begins the window; true when its contents should be drawn this frame. Always pair it
-// with `end_dialog_window`.
-bool begin_dialog_window(const char* title_pt, const char* id);
+// with `end_dialog_window`. With `open`, the title bar has a close button that clears it.
+bool begin_dialog_window(const char* title_pt, const char* id, bool* open = nullptr);
 void end_dialog_window();
 
 // A button of a dialog's button row, drawn disabled unless `enabled`; its hover text (a

@@ -1,31 +1,21 @@
 #include "app/dialogs/new_image_dialog.h"
 
 #include <algorithm>
+#include <cfloat>
 
+#include "app/dialogs/dialog_window.h"
 #include "app/panels/option_widgets.h"
 #include "app/ui_text.h"
+#include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 
 namespace bw {
 namespace {
 
 const ImVec2 kSwatchSize{64.0f, 44.0f};
+constexpr float kMinWidth = 300.0f;
 
 ImU32 opaque(Rgba c) { return IM_COL32(c[0], c[1], c[2], 255); }
-
-// A colour of the background: a button that opens the picker, with its label in front.
-bool colour_field(const char* label, Rgba& colour) {
-    float rgb[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(label);
-    ImGui::SameLine();
-    ImGui::PushID(label);
-    const bool changed = ImGui::ColorEdit3("##colour", rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel);
-    ImGui::PopID();
-    if (changed)
-        for (int i = 0; i < 3; ++i) colour[i] = static_cast<uint8_t>(std::clamp(rgb[i] * 255.0f + 0.5f, 0.0f, 255.0f));
-    return changed;
-}
 
 void paper_swatches(NewImageDialogState& s) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -102,16 +92,14 @@ void new_image_background(NewImageDialogState& s) {
     ImGui::BeginDisabled(s.transparent);
     ImGui::Checkbox(tr_c("Degradê"), &s.gradient);
     if (s.gradient) {
-        colour_field("Cor 1 (topo)", s.colour_1);
-        ImGui::SameLine();
+        colour_row("Cor 1 (topo)", s.colour_1);
         opacity_slider(s.colour_1);
-        colour_field("Cor 2 (base)", s.colour_2);
-        ImGui::SameLine();
+        colour_row("Cor 2 (base)", s.colour_2);
         opacity_slider(s.colour_2);
         gradient_direction_row(s);
         ImGui::SliderFloat("Ponto médio", &s.gradient_mid, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
     } else {
-        colour_field(tr_c("Cor"), s.colour_1);
+        colour_row(tr_c("Cor"), s.colour_1);
     }
     float opacity = alpha_to_percent(s.colour_1[3]);
     if (ImGui::SliderFloat("Opacidade %", &opacity, 0.0f, 100.0f, "%.0f")) set_background_opacity(s, opacity);
@@ -155,12 +143,10 @@ void set_background_opacity(NewImageDialogState& s, float percent) {
 NewImageAnswer new_image_window(NewImageDialogState& s) {
     NewImageAnswer answer;
     bool open = true;
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x / 2, vp->WorkPos.y + vp->WorkSize.y / 2),
-                            ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    const std::string title = std::string(tr("Nova imagem")) + "###new_image";
-    if (ImGui::Begin(title.c_str(), &open,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+    // A width from the first frame on: the colour row's swatches wrap to the width, and a window
+    // that first measured them one a line would be centred on that height.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    if (begin_dialog_window("Nova imagem", "new_image", &open)) {
         ImGui::Checkbox(tr_c("Caderno (tela sem limite, com grade)"), &s.notebook);
         if (s.notebook) {
             ImGui::Dummy(ImVec2(0, 4));
@@ -176,7 +162,7 @@ NewImageAnswer new_image_window(NewImageDialogState& s) {
         ImGui::Dummy(ImVec2(0, 8));
         answer = create_cancel_row();
     }
-    ImGui::End();
+    end_dialog_window();
     if (!open) answer.cancel = true;
     return answer;
 }

@@ -1,6 +1,6 @@
 // The "Camadas" menu: new layers, transform, merge, duplicate, delete, the colour window,
-// order and visibility of the selected layer. Entries whose command has not arrived in the
-// program yet (the clipboard image) are shown disabled, as entries that cannot act are.
+// order and visibility of the selected layer. Entries that cannot act are shown disabled.
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/colour_commands.h"
 #include "app/commands/layer_commands.h"
 #include "app/commands/transform_commands.h"
@@ -19,7 +19,7 @@ void layers_menu(AppState& app, FrameContext& fx) {
     const bool above_bottom = index && *index > 0;
 
     if (ImGui::MenuItem(tr_c("Nova Camada Vazia"), nullptr, false, page)) new_empty_layer(app, fx.time);
-    ImGui::MenuItem(tr_c("Nova pela Área de Transferência"), nullptr, false, false);
+    if (ImGui::MenuItem(tr_c("Nova pela Área de Transferência"), nullptr, false, page)) new_layer_from_clipboard(app, fx.time);
     ImGui::Separator();
     if (ImGui::MenuItem(shortcut_label("Transformar  ({cmd}+T)").c_str(), nullptr, false, selected))
         start_layer_transform(app, fx.time);

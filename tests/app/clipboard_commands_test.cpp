@@ -335,6 +335,35 @@ TEST(ClipboardPaste, NewImageFromTheClipboard) {
     EXPECT_EQ(page.app->status_text, "Nova imagem criada pela área de transferência.");
 }
 
+TEST(ClipboardPaste, NewLayerFromTheClipboardGoesAboveTheCurrentLayer) {
+    TwoLayerPage page;
+    page.app->doc.current_layer = page.app->doc.layers[0].id;
+    page.app->current_tool = Tool::Pen;
+    new_layer_from_clipboard(*page.app, 3.0);
+    EXPECT_EQ(page.app->status_text, "Não há imagem na área de transferência.");
+    EXPECT_EQ(page.app->doc.layers.size(), 2u);
+
+    // Larger than the page: the page keeps its size, the layer its pixels.
+    page.clip->hold_picture("image/png", png_of(solid(9, 2, {4, 5, 6, 255})));
+    const size_t undo = page.app->doc.undo.size();
+    new_layer_from_clipboard(*page.app, 3.0);
+    const Document& doc = page.app->doc;
+    ASSERT_EQ(doc.layers.size(), 3u);
+    EXPECT_EQ(doc.layers[1].name, "Colagem 1");
+    EXPECT_EQ(doc.current_layer, doc.layers[1].id);
+    EXPECT_EQ(doc.layers[1].pixels()->pixels->width, 9u);
+    EXPECT_EQ(doc.width, 6u);
+    EXPECT_EQ(doc.undo.size(), undo + 1);
+    EXPECT_EQ(page.app->current_tool, Tool::Move);
+    EXPECT_EQ(page.app->status_text, "Camada criada pela área de transferência.");
+    EXPECT_EQ(page.app->status_time, 3.0);
+
+    page.clip->hold_picture("image/png", png_header(16385, 1));
+    new_layer_from_clipboard(*page.app, 0);
+    EXPECT_EQ(page.app->status_text, "A imagem copiada é grande demais.");
+    EXPECT_EQ(page.app->doc.layers.size(), 3u);
+}
+
 InputEvent key(Key k, Mods m) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;

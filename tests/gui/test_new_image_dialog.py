@@ -12,7 +12,7 @@ import time
 from harness import App, Display, click_at, find_word, ocr_words, pixel, similar, window_shot
 from test_clipboard import key, wait_status, xclip_in
 
-DIALOG = (401, 157, 298, 200)  # inside the centred dialog of the 1100 × 520 window, its borders left out
+DIALOG = (401, 146, 298, 228)  # inside the centred dialog of the 1100 × 520 window, its borders left out
 
 
 def dialog_words(app, area=DIALOG):
@@ -74,21 +74,23 @@ def main():
         assert label, [w[0] for w in words]
         left = label[0] - 16
         click_at(app, left + 2 * 72 + 32, label[1] - 32)  # the third swatch
-        shot, words = dialog_words(app)
+        # Only the label's line: the swatch's tooltip lies beside it.
+        shot, words = dialog_words(app, (401, int(label[1]) - 10, 150, 20))
         assert find_word(words, "Azul") and find_word(words, "escuro"), [w[0] for w in words]
+        shot, words = dialog_words(app)
         click_word(app, words, "Criar")
         wait_status(app, "Caderno criado. Escreva onde quiser: a tela cresce junto.")
         shot = window_shot(app)
         r, g, b = pixel(shot, 445, 300)
         assert r < 15 and g < 20 and 20 < b < 45, f"notebook paper {(r, g, b)} in {shot}"
 
-        # Esc closes the dialog and makes nothing. The dialog opens where the wider notebook
-        # dialog was centred, and the dark paper around it leaves a wider look to the reader.
-        wide = (300, 140, 500, 240)
+        # Esc closes the dialog and makes nothing. The dark paper around the dialog lets the
+        # reader take a wider look.
+        wide = (300, 120, 500, 290)
         key(app, "ctrl+n")
         time.sleep(0.8)
         shot, words = dialog_words(app, wide)
-        assert find_word(words, "Criar"), f"no dialog in {shot}"
+        assert find_word(words, "Criar"), f"no dialog in {[w[0] for w in words]}"
         display.run("xdotool", "key", "Escape")
         time.sleep(0.8)
         shot, words = dialog_words(app, wide)

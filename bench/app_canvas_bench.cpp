@@ -1,14 +1,15 @@
 // Frame time of the canvas on a 16384 × 1600 notebook of 10 layers while one layer changes
 // by a 64 × 64 rectangle every frame (a stroke being drawn), at 25 % and 400 % zoom: the
-// whole interface frame, the textures' upload and the OpenGL drawing until it is finished,
-// on Mesa's llvmpipe under a private Xvfb server. Also counts the bytes uploaded a frame.
+// whole frame in the program's window: the interface, the textures' upload and the OpenGL
+// drawing until the swap, on Mesa's llvmpipe under a private Xvfb server. Also counts the
+// bytes uploaded a frame.
 // The same page with no layer at all gives the frame's floor on the machine at the time.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
-#include "bench/bench_gl_window.h"
+#include "bench/bench_window.h"
 
 namespace {
 
@@ -41,48 +42,37 @@ std::unique_ptr<bw::AppState> notebook(uint32_t layers) {
 }
 
 void BM_CanvasFrameWhileDrawing(benchmark::State& state) {
-    if (!bw::bench::gl_window().ok()) {
-        state.SkipWithError("no OpenGL window (Xvfb or SDL missing)");
-        return;
-    }
     const float zoom = static_cast<float>(state.range(0)) / 100.0f;
     auto app = notebook(static_cast<uint32_t>(state.range(1)));
     bw::Document& doc = app->doc;
-    const bw::TextureBackend counting = bw::bench::counting_texture_backend();
-    bw::FrameContext fx;
-    const auto frame = [&] { bw::bench::gl_frame(*app, fx, counting); };
-    // Two frames to lay the panels out and upload the layers, then the view is set.
-    frame();
-    frame();
-    app->fit_view = false;
-    app->view_zoom = zoom;
     const float centre_x = kWidth / 2.0f, centre_y = kHeight / 2.0f;
-    const bw::ScreenRect& c = app->canvas_rect;
-    app->view_pan = {c.width() / 2 - centre_x * zoom, c.height() / 2 - centre_y * zoom};
-    frame();
-
-    uint64_t frames = 0, uploaded = 0;
-    uint32_t step = 0;
-    for (auto _ : state) {
-        // A 64 × 64 rectangle of the current layer changes where the view shows it.
-        state.PauseTiming();
-        if (doc.current_layer) {
-            bw::Layer& layer = *doc.find_layer(*doc.current_layer);
-            bw::PixelBuffer& px = bw::layer_pixels_mut(*layer.pixels());
-            const uint32_t x0 = static_cast<uint32_t>(centre_x) - 128 + (step * 7) % 192;
-            const uint32_t y0 = static_cast<uint32_t>(centre_y) - 96 + (step * 5) % 128;
-            for (uint32_t y = y0; y < y0 + 64; ++y) std::memset(px.pixel(x0, y), static_cast<int>(step & 0xFF), 64 * 4);
-            doc.mark_dirty(layer.id, {x0, y0, x0 + 64, y0 + 64});
+    uint64_t frames = 0;
+    // Two frames to lay the panels out and upload the layers, then the view is set; the
+    // frames after the next one are timed.
+    constexpr int kFirstTimed = 5;
+    bw::bench::run_window_frames(state, *app, kFirstTimed, [&](int frame, bw::AppState& a, bw::FrameContext&) {
+        if (frame == 3) {
+            a.fit_view = false;
+            a.view_zoom = zoom;
+            const bw::ScreenRect& c = a.canvas_rect;
+            a.view_pan = {c.width() / 2 - centre_x * zoom, c.height() / 2 - centre_y * zoom};
         }
-        ++step;
-        bw::bench::uploaded_bytes = 0;
-        state.ResumeTiming();
-        frame();
-        uploaded += bw::bench::uploaded_bytes;
+        if (frame < kFirstTimed) return;
+        if (frame == kFirstTimed) bw::bench::uploaded_bytes = 0;
         ++frames;
-    }
-    state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
-    bw::clear_layer_textures(*app, counting);
+        // A 64 × 64 rectangle of the current layer changes where the view shows it.
+        if (!doc.current_layer) return;
+        bw::Layer& layer = *doc.find_layer(*doc.current_layer);
+        bw::PixelBuffer& px = bw::layer_pixels_mut(*layer.pixels());
+        const auto step = static_cast<uint32_t>(frame);
+        const uint32_t x0 = static_cast<uint32_t>(centre_x) - 128 + (step * 7) % 192;
+        const uint32_t y0 = static_cast<uint32_t>(centre_y) - 96 + (step * 5) % 128;
+        for (uint32_t y = y0; y < y0 + 64; ++y) std::memset(px.pixel(x0, y), static_cast<int>(step & 0xFF), 64 * 4);
+        doc.mark_dirty(layer.id, {x0, y0, x0 + 64, y0 + 64});
+    });
+    if (frames > 0)
+        state.counters["upload_bytes_per_frame"] =
+            static_cast<double>(bw::bench::uploaded_bytes) / static_cast<double>(frames);
 }
 // Arguments: zoom in percent, number of layers.
 BENCHMARK(BM_CanvasFrameWhileDrawing)

@@ -1,7 +1,8 @@
 // One interface frame while typing into a text box of 2,000 characters on 40 lines at 20
 // pixels on a 1920 × 1080 picture: the key and its text go through the editor, the box is
 // drawn again and uploaded, the page picture composed where it changed, the caret and the
-// frame drawn, and OpenGL finishes the frame (Mesa's llvmpipe on a private Xvfb server).
+// frame drawn, and the program's window swaps the frame drawn by OpenGL (Mesa's llvmpipe on
+// a private Xvfb server).
 // Each frame types one character or takes it back, so the text keeps its length: in the
 // middle of a line that does not set the box's width, and at the end of the widest line,
 // where every character changes the box's size. Also counts the bytes uploaded a frame.
@@ -9,7 +10,7 @@
 
 #include <string>
 
-#include "bench/bench_gl_window.h"
+#include "bench/bench_window.h"
 #include "core/base/utf8.h"
 
 namespace {
@@ -67,24 +68,21 @@ bw::InputEvent key_event(bw::Key k) {
 }
 
 void typing_frames(benchmark::State& state, size_t caret, bool typing = true) {
-    if (!bw::bench::gl_window().ok()) {
-        state.SkipWithError("no OpenGL window (Xvfb or SDL missing)");
-        return;
-    }
     auto app = page_with_text_session(caret);
-    const bw::TextureBackend counting = bw::bench::counting_texture_backend();
-    bw::FrameContext fx;
-    const auto frame = [&] { bw::bench::gl_frame(*app, fx, counting); };
-    frame();
-    frame();
-    app->fit_view = false;
-    app->view_zoom = 1;
-    app->view_pan = {};
-    frame();
+    uint64_t frames = 0;
     bool type = true;
-    uint64_t frames = 0, uploaded = 0;
-    for (auto _ : state) {
-        fx.events.clear();
+    // Two frames to lay the panels out and upload the layers, then the page at 100 %; the
+    // frames after the next one are timed.
+    constexpr int kFirstTimed = 5;
+    bw::bench::run_window_frames(state, *app, kFirstTimed, [&](int frame, bw::AppState& a, bw::FrameContext& fx) {
+        if (frame == 3) {
+            a.fit_view = false;
+            a.view_zoom = 1;
+            a.view_pan = {};
+        }
+        if (frame < kFirstTimed) return;
+        if (frame == kFirstTimed) bw::bench::uploaded_bytes = 0;
+        ++frames;
         if (typing && type) {
             fx.events.push_back(key_event(bw::key_of('x')));
             bw::InputEvent t;
@@ -95,14 +93,11 @@ void typing_frames(benchmark::State& state, size_t caret, bool typing = true) {
             fx.events.push_back(key_event(bw::Key::Backspace));
         }
         type = !type;
-        bw::bench::uploaded_bytes = 0;
-        frame();
-        uploaded += bw::bench::uploaded_bytes;
-        ++frames;
-    }
-    state.counters["upload_bytes_per_frame"] = static_cast<double>(uploaded) / static_cast<double>(frames);
+    });
+    if (frames > 0)
+        state.counters["upload_bytes_per_frame"] =
+            static_cast<double>(bw::bench::uploaded_bytes) / static_cast<double>(frames);
     state.counters["chars"] = static_cast<double>(bw::utf8_length(app->doc.layers.back().shape()->text));
-    bw::clear_layer_textures(*app, counting);
 }
 
 // In the middle of line 20, far from the widest line's end.

@@ -10,23 +10,14 @@
 
 #include <string>
 
+#include "bench/bench_texts.h"
 #include "bench/bench_window.h"
 #include "core/base/utf8.h"
 
 namespace {
 
-// 40 lines of 49 or 50 characters; line 7 is the widest.
-std::string forty_lines() {
-    const std::string words = "The quick brown fox jumps over the lazy dog, AV To. ";
-    std::string text;
-    for (int line = 0; line < 40; ++line) {
-        const size_t n = line == 39 ? 50 : 49;
-        for (size_t i = 0; i < n; ++i) text += words[(line * 7 + i) % words.size()];
-        if (line == 7) text += "WWW";
-        if (line < 39) text += '\n';
-    }
-    return text;
-}
+// The line that sets the box's width; each line before it takes 50 characters with its line feed.
+constexpr int kWidestLine = 7;
 
 std::unique_ptr<bw::AppState> page_with_text_session(size_t caret) {
     auto app = bw::make_app_state(bw::default_preferences());
@@ -45,7 +36,7 @@ std::unique_ptr<bw::AppState> page_with_text_session(size_t caret) {
     bw::ShapeObject box;
     box.tool = bw::Tool::Text;
     box.a = box.b = {40, 40};
-    box.text = forty_lines();
+    box.text = bw::bench::forty_lines(kWidestLine);
     box.style = app->prefs.styles.text;
     box.style.font_size = 20;
     text.content = box;
@@ -103,7 +94,7 @@ void typing_frames(benchmark::State& state, size_t caret, bool typing = true) {
 // In the middle of line 20, far from the widest line's end.
 void BM_TypingFrame2000CharsMidLine(benchmark::State& state) { typing_frames(state, 20 * 50 + 25); }
 // At the end of the widest line (line 7, 52 characters): the box grows and shrinks.
-void BM_TypingFrame2000CharsWidestLineEnd(benchmark::State& state) { typing_frames(state, 7 * 50 + 52); }
+void BM_TypingFrame2000CharsWidestLineEnd(benchmark::State& state) { typing_frames(state, kWidestLine * 50 + 52); }
 
 // The same frames with nothing typed: the floor of a frame on the machine at the time.
 void BM_TypingFrame2000CharsIdle(benchmark::State& state) { typing_frames(state, 20 * 50 + 25, false); }

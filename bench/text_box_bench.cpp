@@ -1,30 +1,19 @@
 // Laying out and rendering canvas text boxes.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_texts.h"
 #include "core/render/shape_render.h"
 #include "core/render/text_box.h"
 
 namespace bw {
 namespace {
 
-// 2,000 characters on 40 lines of sentence-like text.
-std::string forty_lines() {
-    const std::string words = "The quick brown fox jumps over the lazy dog, AV To. ";
-    std::string text;
-    for (int line = 0; line < 40; ++line) {
-        const size_t n = line == 39 ? 50 : 49;
-        for (size_t i = 0; i < n; ++i) text += words[(line * 7 + i) % words.size()];
-        if (line < 39) text += '\n';
-    }
-    return text;
-}
-
 ShapeObject bench_box(bool bold, float angle) {
     ShapeObject b;
     b.tool = Tool::Text;
     b.a = {20, 20};
     b.angle = angle;
-    b.text = forty_lines();
+    b.text = bench::forty_lines();
     b.style.font_size = 32;
     b.style.bold = bold;
     b.style.underline = true;

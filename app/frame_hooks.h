@@ -43,14 +43,6 @@ void frame_intake(AppState& app, FrameContext& fx);
 void take_picked_colour(AppState& app, FrameContext& fx);
 void take_eyedropper_request(AppState& app, FrameContext& fx);
 
-// --- Used by the document operations.
-
-// Opens the New image dialog.
-void open_new_image_dialog(AppState& app);
-
-// The clipboard's image when it holds one within the picture limits.
-std::optional<PixelBuffer> read_clipboard_image(AppState& app);
-
 // Enter and Esc of the open dialog windows, taken before the shortcuts could see them.
 void dialog_keys(AppState& app, FrameContext& fx);
 

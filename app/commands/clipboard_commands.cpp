@@ -12,7 +12,6 @@
 #include "app/commands/layer_commands.h"
 #include "app/documents/image_layer.h"
 #include "app/documents/open_file.h"
-#include "app/frame_hooks.h"
 #include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/base/utf8.h"

@@ -37,6 +37,10 @@ void paste_from_clipboard(AppState& app, double time);
 // keeps its size. Nothing on an empty page; otherwise the status says why nothing came.
 void new_layer_from_clipboard(AppState& app, double time);
 
+// The clipboard's picture when it holds one within the picture limits (1..16384 a side,
+// 120,000,000 pixels) and it decodes; nothing otherwise, without a message.
+std::optional<PixelBuffer> read_clipboard_image(AppState& app);
+
 // The keyboard's paste: a text that is not blank becomes a new text layer unless the
 // clipboard also holds a picture, which wins; anything else pastes as "Colar" does.
 void paste_shortcut(AppState& app, double time);

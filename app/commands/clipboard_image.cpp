@@ -64,7 +64,12 @@ platform::Clipboard& clipboard_port(AppState& app) {
 
 bool put_clipboard_image(AppState& app, PixelBuffer image) {
     SharedPixels shared(std::move(image));
-    const uint64_t id = clipboard_port(app).offer_png(encode_in_worker(shared));
+    // The BMP is only made for a reader that asks for it: most take the PNG.
+    auto bmp = [image = shared] {
+        Result<std::vector<uint8_t>> bytes = catch_out_of_memory([&] { return encode_bmp(*image); });
+        return bytes ? std::move(*bytes) : std::vector<uint8_t>();
+    };
+    const uint64_t id = clipboard_port(app).offer_image(encode_in_worker(shared), std::move(bmp));
     if (id == 0) return false;
     app.clipboard.own_offer = id;
     app.clipboard.own_image = std::move(shared);

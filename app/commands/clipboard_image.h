@@ -18,8 +18,9 @@ namespace bw {
 // The state's clipboard, opened (the system clipboard) at the first call.
 platform::Clipboard& clipboard_port(AppState& app);
 
-// Puts the picture on the clipboard as PNG, encoded on a worker thread; the copy's pixels are
-// kept for pasting back. False when the clipboard refused it (it keeps what it held).
+// Puts the picture on the clipboard as PNG, encoded on a worker thread, and as BMP, encoded
+// when first asked for; the copy's pixels are kept for pasting back. False when the
+// clipboard refused it (it keeps what it held).
 bool put_clipboard_image(AppState& app, PixelBuffer image);
 
 struct ClipboardPicture {

@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/image_layer.h"
+#include "app/documents/new_document.h"
 #include "app/documents/open_file.h"
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"

@@ -10,7 +10,6 @@
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/prompt_keys.h"
-#include "app/frame_hooks.h"
 #include "core/base/tr.h"
 #include "core/model/replace_layers.h"
 #include "core/render/gradient.h"

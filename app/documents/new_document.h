@@ -12,6 +12,10 @@ namespace bw {
 // else the first preset; the gradient colours, angle and midpoint from the preferences.
 NewImageDialogState new_image_dialog_start(const Config& prefs, std::optional<std::pair<uint32_t, uint32_t>> clipboard_size);
 
+// Opens the dialog (the new-image action): its start values with the size of the picture on
+// the clipboard, judged from the picture's header where it has one.
+void open_new_image_dialog(AppState& app);
+
 // Takes this frame's Enter (create) or Esc (cancel, winning over Enter) for the open dialog,
 // before the shortcuts can see them.
 void new_image_dialog_keys(AppState& app, FrameContext& fx);

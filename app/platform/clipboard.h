@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ enum class ClipboardStatus : uint8_t {
 
 // The PNG file of an offered picture, made by a worker; empty bytes when encoding failed.
 using PngBytes = std::shared_future<std::vector<uint8_t>>;
+
+// The BMP file of an offered picture, made when a requester first asks for it (on the
+// clipboard's thread); empty bytes when encoding failed.
+using BmpMaker = std::function<std::vector<uint8_t>()>;
 
 struct ClipboardImageData {
     ClipboardStatus status = ClipboardStatus::Empty;
@@ -49,10 +54,10 @@ public:
     virtual ClipboardImageData read_image() = 0;
     // The clipboard's text; Empty when it holds none.
     virtual ClipboardTextData read_text() = 0;
-    // Takes the clipboard with an offer of "image/png" whose bytes `png` will hold; a request
-    // that comes before they are ready waits for them. The offer's id (never 0), or 0 when
-    // the clipboard refused.
-    virtual uint64_t offer_png(PngBytes png) = 0;
+    // Takes the clipboard with an offer of "image/png", whose bytes `png` will hold (a request
+    // that comes before they are ready waits for them), and of "image/bmp", made by `bmp` at
+    // the first request for it. The offer's id (never 0), or 0 when the clipboard refused.
+    virtual uint64_t offer_image(PngBytes png, BmpMaker bmp) = 0;
     // Takes the clipboard with `text` in the usual text formats; false when refused.
     virtual bool offer_text(std::string text) = 0;
 };

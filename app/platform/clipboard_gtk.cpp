@@ -55,29 +55,42 @@ struct ImageRead {
     Reply<ClipboardImageData> data;
 };
 
-// What the program offers while it owns the clipboard: a picture's PNG or a text.
+// What the program offers while it owns the clipboard: a picture's PNG and BMP, or a text.
 struct Offer {
     uint64_t id = 0;
     PngBytes png;
+    BmpMaker make_bmp;
+    std::optional<std::vector<uint8_t>> bmp;  // made at the first request, then served again
     std::string text;
     bool image = false;
 };
+
+// The target ids of a picture offer.
+enum : guint { kTargetPng = 0, kTargetBmp = 1 };
 
 // The offer GTK currently holds for us; touched on GTK's thread only.
 Offer* g_current = nullptr;
 
 GtkClipboard* clipboard() { return gtk_clipboard_get_for_display(gdk_display_get_default(), GDK_SELECTION_CLIPBOARD); }
 
-void serve(GtkClipboard*, GtkSelectionData* sd, guint, gpointer data) {
+void serve(GtkClipboard*, GtkSelectionData* sd, guint target, gpointer data) {
     auto* offer = static_cast<Offer*>(data);
     if (!offer->image) {
         gtk_selection_data_set_text(sd, offer->text.data(), static_cast<gint>(offer->text.size()));
         return;
     }
-    // A request right after the copy waits here for the worker's encoding.
-    const std::vector<uint8_t>& png = offer->png.get();
-    if (png.empty() || png.size() > static_cast<size_t>(G_MAXINT)) return;  // the requester gets a refusal
-    gtk_selection_data_set(sd, gdk_atom_intern_static_string("image/png"), 8, png.data(), static_cast<gint>(png.size()));
+    const char* format = "image/png";
+    const std::vector<uint8_t>* bytes = nullptr;
+    if (target == kTargetBmp) {
+        if (!offer->bmp) offer->bmp = offer->make_bmp();
+        format = "image/bmp";
+        bytes = &*offer->bmp;
+    } else {
+        // A request right after the copy waits here for the worker's encoding.
+        bytes = &offer->png.get();
+    }
+    if (bytes->empty() || bytes->size() > static_cast<size_t>(G_MAXINT)) return;  // the requester gets a refusal
+    gtk_selection_data_set(sd, gdk_atom_intern(format, FALSE), 8, bytes->data(), static_cast<gint>(bytes->size()));
 }
 
 void forget(GtkClipboard*, gpointer data) {
@@ -89,8 +102,10 @@ void forget(GtkClipboard*, gpointer data) {
 bool take_clipboard(Offer* offer) {
     gboolean ok = FALSE;
     if (offer->image) {
-        static const GtkTargetEntry png_target{const_cast<gchar*>("image/png"), 0, 0};
-        ok = gtk_clipboard_set_with_data(clipboard(), &png_target, 1, serve, forget, offer);
+        // PNG first: it is the format readers take when they can choose.
+        static const GtkTargetEntry targets[] = {{const_cast<gchar*>("image/png"), 0, kTargetPng},
+                                                 {const_cast<gchar*>("image/bmp"), 0, kTargetBmp}};
+        ok = gtk_clipboard_set_with_data(clipboard(), targets, 2, serve, forget, offer);
     } else {
         GtkTargetList* list = gtk_target_list_new(nullptr, 0);
         gtk_target_list_add_text_targets(list, 0);
@@ -190,13 +205,13 @@ public:
         return text ? std::move(*text) : ClipboardTextData{ClipboardStatus::Unavailable, {}};
     }
 
-    uint64_t offer_png(PngBytes png) override {
+    uint64_t offer_image(PngBytes png, BmpMaker bmp) override {
         const uint64_t id = next_id_++;
-        return offer_and_wait(new Offer{id, std::move(png), {}, true}) ? id : 0;
+        return offer_and_wait(new Offer{id, std::move(png), std::move(bmp), {}, {}, true}) ? id : 0;
     }
 
     bool offer_text(std::string text) override {
-        return offer_and_wait(new Offer{next_id_++, {}, std::move(text), false});
+        return offer_and_wait(new Offer{next_id_++, {}, {}, {}, std::move(text), false});
     }
 
 private:

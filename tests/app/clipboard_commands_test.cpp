@@ -71,6 +71,10 @@ TEST(ClipboardCopy, PageIsComposedWholeWithItsTransparentParts) {
     EXPECT_EQ(out->height, 4u);
     EXPECT_EQ(at(*out, 0, 0), (Rgba{0, 0, 0, 0})) << "nothing is cropped away";
     EXPECT_EQ(at(*out, 3, 1), (Rgba{0, 0, 255, 255}));
+    // The bitmap beside the PNG holds the same pixels, transparency included.
+    auto bmp = decode_picture(page.clip->own_bmp(), "bmp");
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->data, out->data);
     EXPECT_EQ(page.app->status_text, "Imagem copiada. Já pode colar (Ctrl+V) em outro app.");
     EXPECT_EQ(page.app->status_time, 2.0);
 

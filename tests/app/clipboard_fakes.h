@@ -21,6 +21,7 @@ public:
     std::optional<std::string> text;
     uint64_t own = 0;  // the program's offer that holds the clipboard, 0: none
     platform::PngBytes own_png;
+    platform::BmpMaker own_bmp;
     int offers = 0;
 
     platform::ClipboardImageData read_image() override {
@@ -44,12 +45,13 @@ public:
         if (!text) return {};
         return {platform::ClipboardStatus::Ok, *text};
     }
-    uint64_t offer_png(platform::PngBytes png) override {
+    uint64_t offer_image(platform::PngBytes png, platform::BmpMaker bmp) override {
         if (refuse) return 0;
         ++offers;
         hold_nothing();
         own = 1000 + static_cast<uint64_t>(offers);
         own_png = std::move(png);
+        own_bmp = std::move(bmp);
         return own;
     }
     bool offer_text(std::string t) override {
@@ -72,6 +74,7 @@ public:
     void hold_nothing() {
         own = 0;
         own_png = {};
+        own_bmp = {};
         format.clear();
         bytes.clear();
         text.reset();

@@ -1,8 +1,8 @@
-"""The clipboard with other programs: a PNG that xclip offers pastes as the page, Ctrl+C puts
-the page on the clipboard as a PNG that xclip reads back unchanged, a picture of several
-megabytes travels between two running copies of the program in pieces (INCR), a text pastes
-as a text layer, and a clipboard owner that never answers costs one short wait and a message,
-not a frozen window."""
+"""The clipboard with other programs: a PNG that xclip offers pastes as the page, Ctrl+C puts the
+page on the clipboard as a PNG and a BMP that xclip reads back unchanged, a picture of several
+megabytes travels between two running copies of the program in pieces (INCR), a text pastes as a
+text layer, and a clipboard owner that never answers costs one short wait and a message, not a
+frozen window."""
 
 import ctypes
 import os
@@ -109,15 +109,19 @@ def main():
         key(a, "ctrl+v")
         wait_status(a, "Imagem colada. Escolha uma ferramenta e desenhe.")
 
-        # Ctrl+C: the page as PNG, the only picture format on offer, read back unchanged.
+        # Ctrl+C: the page as PNG and as BMP, each read back unchanged.
         key(a, "ctrl+c")
         wait_status(a, "Imagem copiada. Já pode colar (Ctrl+V) em outro app.")
         targets = xclip_out(display, "TARGETS").decode().split()
-        assert "image/png" in targets, targets
+        assert "image/png" in targets and "image/bmp" in targets, targets
         out = os.path.join(folder, "out.png")
         with open(out, "wb") as f:
             f.write(xclip_out(display, "image/png"))
         assert rgba(out) == rgba(small), "the copied page differs from the pasted picture"
+        out_bmp = os.path.join(folder, "out.bmp")
+        with open(out_bmp, "wb") as f:
+            f.write(xclip_out(display, "image/bmp"))
+        assert rgba(out_bmp) == rgba(small), "the copied bitmap differs from the pasted picture"
 
         # Several megabytes between two copies of the program: B copies its page, A pastes it.
         b = App(display, args=[big])

@@ -5,57 +5,22 @@
 // without Xvfb.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "app/commands/clipboard_commands.h"
 #include "app/commands/clipboard_image.h"
+#include "bench/bench_app_pages.h"
 #include "bench/bench_pages.h"
+#include "tests/app/private_xvfb.h"
 
 namespace {
 
-// An Xvfb that ends by itself once its last client is gone (the clipboard's GTK thread lives
-// until the process exits, so the server must outlive every destructor).
+// A private Xvfb that is never destroyed: the clipboard's GTK thread lives until the process
+// exits, so the server must outlive every destructor (it ends with the process).
 bool start_xvfb() {
-    static const bool ok = [] {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   "-terminate", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string num;
-        char c;
-        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') num += c;
-        close(fds[0]);
-        if (num.empty()) return false;
-        setenv("DISPLAY", (":" + num).c_str(), 1);
-        return true;
-    }();
-    return ok;
+    static const bw::test::PrivateXvfb* server = new bw::test::PrivateXvfb("1280x800x24");
+    return server->ok();
 }
 
-std::unique_ptr<bw::AppState> page_state() {
-    auto app = bw::make_app_state(bw::default_preferences());
-    bw::Document& doc = app->doc;
-    doc.width = doc.height = 4096;
-    bw::Layer layer;
-    layer.id = doc.new_layer_id();
-    layer.name = "Fundo";
-    layer.content = bw::PixelContent{bw::SharedPixels(bw::bench::drawing_page()), {}, {}, 0, 0};
-    doc.layers.push_back(std::move(layer));
-    return app;
-}
+std::unique_ptr<bw::AppState> page_state() { return bw::bench::one_layer_state(bw::bench::drawing_page()); }
 
 // The PNG of the state's last copy, once the worker has made it.
 size_t wait_for_png(bw::AppState& app) {

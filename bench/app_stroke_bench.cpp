@@ -9,6 +9,7 @@
 #include "app/canvas/layer_textures.h"
 #include "app/canvas/pen_tool.h"
 #include "app/platform/offscreen_gl.h"
+#include "bench/bench_app_pages.h"
 #include "core/model/document.h"
 #include "tests/app/private_xvfb.h"
 
@@ -22,15 +23,8 @@ bw::test::PrivateXvfb& xvfb() {
 // A 4096 × 4096 page with one white layer, the pen's stroke begun near its left edge and
 // every texture uploaded once.
 std::unique_ptr<bw::AppState> drawing_state(const bw::TextureBackend& gpu, float width, bool pressure) {
-    auto app = bw::make_app_state(bw::default_preferences());
-    bw::Document& doc = app->doc;
-    doc.width = doc.height = 4096;
-    bw::Layer layer;
-    layer.id = doc.new_layer_id();
-    layer.name = "Fundo";
-    layer.content = bw::PixelContent{
-        bw::SharedPixels(bw::PixelBuffer(4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 255))), {}, {}, 0, 0};
-    doc.layers.push_back(std::move(layer));
+    auto app = bw::bench::one_layer_state(
+        bw::PixelBuffer(4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 255)));
     app->prefs.pen.size = width;
     app->prefs.pen.vary = pressure;
     bw::refresh_layer_textures(*app, gpu);

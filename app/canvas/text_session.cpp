@@ -160,15 +160,7 @@ void new_text_box_at(AppState& app, PointF point, double time) {
     const float margin = box.style.font_size * 0.25f;
     box.a = box.b = PointF{point.x - margin, point.y - margin};
     if (!fit_shape_in_notebook(app, box, time)) return;
-    Document& doc = app.doc;
-    push_undo_snapshot(doc);
-    Layer layer;
-    layer.id = doc.new_layer_id();
-    // The base name stays Portuguese in every language, as the file's tool names do.
-    layer.name = next_layer_name(doc.layers, "Texto");
-    layer.content = std::move(box);
-    doc.layers.push_back(std::move(layer));
-    const LayerId id = doc.layers.back().id;
+    const LayerId id = push_text_layer(app.doc, std::move(box));
     open_session(app, id, 0, time);
     app.text_edit->created_here = true;
     app.text_edit->snapshot_taken = true;  // the creation is the session's undo step

@@ -208,15 +208,7 @@ void paste_text_as_layer(AppState& app, std::string_view text, double time) {
         app.doc.message = message_before;
         return;
     }
-    Document& doc = app.doc;
-    push_undo_snapshot(doc);
-    Layer layer;
-    layer.id = doc.new_layer_id();
-    layer.name = next_layer_name(doc.layers, "Texto");
-    layer.content = std::move(box);
-    const LayerId id = layer.id;
-    doc.layers.push_back(std::move(layer));
-    set_layer_selection(doc, {id});
+    set_layer_selection(app.doc, {push_text_layer(app.doc, std::move(box))});
     app.current_tool = Tool::Move;
     set_status(app, std::string(tr("Texto colado como camada nova.")), time);
 }

@@ -431,6 +431,16 @@ bool fit_shape_in_notebook(AppState& app, ShapeObject& shape, double time) {
     return static_cast<bool>(grown);
 }
 
+LayerId push_text_layer(Document& doc, ShapeObject box) {
+    push_undo_snapshot(doc);
+    Layer layer;
+    layer.id = doc.new_layer_id();
+    layer.name = next_layer_name(doc.layers, "Texto");
+    layer.content = std::move(box);
+    doc.layers.push_back(std::move(layer));
+    return doc.layers.back().id;
+}
+
 void new_layer_above_current(AppState& app, SharedPixels pixels, std::string_view base, std::string_view status,
                              double time) {
     end_text_editing(app);

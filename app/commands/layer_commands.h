@@ -54,6 +54,10 @@ void start_eraser_stroke(AppState& app, PointF point, double time);
 // then holds the reason); always true on an image.
 bool fit_shape_in_notebook(AppState& app, ShapeObject& shape, double time);
 
+// After an undo step, a new layer "Texto n" holding the text box `box` on top of the stack (the
+// base name stays Portuguese in every language, as the file's tool names do); its id.
+LayerId push_text_layer(Document& doc, ShapeObject box);
+
 // A new transparent page-sized layer "Camada n" above the current one; asks for the Move tool.
 void new_empty_layer(AppState& app, double time);
 

@@ -248,6 +248,12 @@ void set_radius_limits(const ShapeObject& object) {
     store_limit("text", l.text);
 }
 
+void reset_radius_limits() {
+    const RadiusLimits none;
+    store_limit("rect", none.rect);
+    store_limit("text", none.text);
+}
+
 float radius_limit_rect() { return read_limit("rect"); }
 float radius_limit_text() { return read_limit("text"); }
 

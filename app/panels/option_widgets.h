@@ -47,6 +47,8 @@ struct RadiusLimits {
 };
 RadiusLimits radius_limits(const ShapeObject& object);
 void set_radius_limits(const ShapeObject& object);
+// Both limits back to 500, before the properties of a layer are drawn.
+void reset_radius_limits();
 float radius_limit_rect();
 float radius_limit_text();
 

@@ -101,7 +101,10 @@ struct Document {
     int64_t pending_shift_x = 0, pending_shift_y = 0;
     int64_t origin_x = 0, origin_y = 0;
     Rgba paper{255, 255, 255, 255};
+    // The newest undo step already covers the property edit in progress on the current layer.
     bool edit_merged = false;
+    // The same for a style change of the text being edited on the canvas.
+    bool text_style_merged = false;
     bool size_changed = false;
     bool layer_added = false;
     bool notebook = false;

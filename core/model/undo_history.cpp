@@ -23,6 +23,7 @@ void push_undo_snapshot(Document& doc) {
     ++doc.history_revision;
     ++doc.revision;
     doc.edit_merged = false;
+    doc.text_style_merged = false;
     doc.undo.push_back(make_undo_step(doc, clone_layers(doc.layers), doc.width, doc.height));
     const size_t limit = undo_step_limit(doc);
     if (doc.undo.size() > limit) doc.undo.erase(doc.undo.begin(), doc.undo.end() - static_cast<ptrdiff_t>(limit));
@@ -60,6 +61,7 @@ UndoStep swap_layer_stack(Document& doc, UndoStep step) {
     doc.pending_shift_y += doc.origin_y - prev.origin_y;
     if (doc.width != prev.width || doc.height != prev.height) doc.size_changed = true;
     doc.edit_merged = false;
+    doc.text_style_merged = false;
     doc.dirty.reset();
     if (doc.selection && (doc.selection->width != doc.width || doc.selection->height != doc.height))
         doc.selection.reset();
@@ -89,6 +91,7 @@ void reset_document_state(Document& doc) {
     doc.undo.clear();
     doc.redo.clear();
     doc.edit_merged = false;
+    doc.text_style_merged = false;
     doc.selection.reset();
     doc.previous_selection.reset();
     doc.selected_layers.clear();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/capture/eyedrop_exchange.h"
 #include "app/frame.h"
 #include "app/panels/gradient_options.h"
 #include "app/panels/properties_panel.h"
@@ -79,6 +80,27 @@ TEST_F(ToolOptions, PenSizeStaysWithinItsRange) {
     app_->prefs.pen.color = {1, 2, 3, 255};
     click(along(id({&app_->prefs.pen.color, "##opacity"}), 0.01f));
     EXPECT_EQ(app_->prefs.pen.color, (Rgba{1, 2, 3, 0}));
+}
+
+TEST_F(ToolOptions, ColourRowsEditTheSettingsColours) {
+    use(Tool::Pen);
+    app_->prefs.pen.color = {1, 2, 3, 77};
+    click(id({"Cor", 4, "##swatch"}));
+    EXPECT_EQ(app_->prefs.pen.color, (Rgba{30, 120, 230, 77})) << "the swatch's colour, the pen's opacity";
+
+    // The row's on-screen eyedropper asks with the row's identity and takes the colour back.
+    click(id({"Cor", "##eyedropper"}));
+    const uint64_t row = take_eyedrop_request();
+    ASSERT_NE(row, 0u);
+    deliver_control_colour(row, {9, 8, 7, 255});
+    frame();
+    EXPECT_EQ(app_->prefs.pen.color, (Rgba{9, 8, 7, 77}));
+
+    use(Tool::Gradient);
+    click(id({"Cor 2", 7, "##swatch"}));
+    EXPECT_EQ(app_->prefs.grad_c2, (Rgba{0, 0, 0, 255}));
+    click(id({"Cor 1", "##eyedropper"}));
+    EXPECT_NE(take_eyedrop_request(), row) << "each row asks for itself";
 }
 
 TEST_F(ToolOptions, EraserModeSizeAndOpacity) {

@@ -1,6 +1,7 @@
 """The pen's options in the side panel: with the width variation off, a stroke drawn at the
 default size and one drawn after the size slider was set to 40 are as thick as those sizes
-on the canvas, and the preferences file holds the new settings."""
+on the canvas; the colour row's on-screen eyedropper takes a colour from the screen, and the
+next stroke has it; the preferences file holds the new settings."""
 
 import json
 import os
@@ -10,9 +11,10 @@ import sys
 import tempfile
 import time
 
-from harness import App, Display, find_word, ocr_words, wait_for, window_geometry, window_shot
+from harness import App, Display, find_word, ocr_words, pixel, similar, wait_for, window_geometry, window_shot
 
 PANEL = 360  # the side panel's width
+GREEN = (20, 160, 60)  # a corner of the page, where the eyedropper picks
 
 
 def white_area(shot, width, height):
@@ -52,7 +54,8 @@ def main():
     display = Display()
     folder = tempfile.mkdtemp(prefix="bw-gui-")
     page = os.path.join(folder, "page.png")
-    subprocess.run(["convert", "-size", "800x600", "xc:white", page], check=True)
+    subprocess.run(["convert", "-size", "800x600", "xc:white", "-fill", "rgb(%d,%d,%d)" % GREEN, "-draw",
+                    "rectangle 600,450 799,599", page], check=True)
     app = App(display, args=[page], folder=folder)
     try:
         app.wait_window()
@@ -75,8 +78,17 @@ def main():
             words = ocr_words(found["shot"], ww - PANEL, 0, PANEL, wh)
             found["vary"] = find_word(words, "Espessura")
             found["size"] = find_word(words, "Tamanho")
+            found["pen"] = find_word(words, "Caneta")
             found["words"] = [w[0] for w in words]
-            return found["vary"] and found["size"]
+            if not (found["vary"] and found["size"] and found["pen"]):
+                return False
+            # The short label "Cor" of the colour row, at the panel's left between the kind
+            # row and the size slider (often read as "or").
+            left = ww - PANEL + 40
+            rows = [w for w in words if w[1] < left and found["pen"][1] < w[2] < found["size"][1]
+                    and similar(w[0], "Cor") >= 0.6]
+            found["colour"] = min(rows, key=lambda w: w[2])[1:] if rows else None
+            return found["colour"] is not None
 
         try:
             wait_for(options_shown, timeout=30, what="the pen options")
@@ -103,7 +115,20 @@ def main():
         stroke(display, *to_screen(100, 400), 25, 10)
         time.sleep(0.5)
 
+        # The 20-point eyedropper button of the "Cor" row: right of the label (about 20
+        # points from the panel's left padding) and the 36-point colour button. The screen
+        # freezes; a click on the page's green corner picks its colour for the pen.
+        _, cy = found["colour"]
+        display.run("xdotool", "mousemove", str(wx + ww - PANEL + 91), str(wy + round(cy)), "click", "1")
+        time.sleep(1.5)
+        display.run("xdotool", "mousemove", *map(str, to_screen(700, 525)), "click", "1")
+        time.sleep(1.0)
+        stroke(display, *to_screen(100, 570), 20, 10)
+        time.sleep(0.5)
+
         shot = window_shot(app)
+        gx, gy = to_screen(200, 570)
+        assert pixel(shot, gx - wx, gy - wy) == GREEN, f"stroke in the picked colour: {pixel(shot, gx - wx, gy - wy)}"
         cx, _ = to_screen(300, 0)
         top = to_screen(0, 100)[1] - wy
         mid = to_screen(0, 275)[1] - wy
@@ -116,7 +141,7 @@ def main():
         # Written once the pointer is released, while the program runs.
         with open(os.path.join(folder, "brushwright.config.json")) as f:
             pen = json.load(f)["pen"]
-        assert pen["size"] == 40 and pen["vary"] is False, pen
+        assert pen["size"] == 40 and pen["vary"] is False and pen["color"] == [*GREEN, 255], pen
     finally:
         app.close()
         shutil.rmtree(folder, ignore_errors=True)

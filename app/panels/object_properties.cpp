@@ -103,15 +103,16 @@ void set_circle_radius(ShapeObject& circle, int32_t r) {
 
 void keep_text_anchor(ShapeObject& text, std::pair<float, float> before, std::pair<float, float> after) {
     const float dw = after.first - before.first, dh = after.second - before.second;
+    PointF shift;
     switch (text.style.align) {
-        case TextAlign::Center:
-            text.a.x -= dw / 2;
-            text.a.y -= dh / 2;
-            break;
-        case TextAlign::Right: text.a.x -= dw; break;
+        case TextAlign::Center: shift = {-dw / 2, -dh / 2}; break;
+        case TextAlign::Right: shift = {-dw, 0}; break;
         case TextAlign::Left:
         case TextAlign::Justify: break;
     }
+    // Both points move, so the object keeps its own shape.
+    text.a = PointF{text.a.x + shift.x, text.a.y + shift.y};
+    text.b = PointF{text.b.x + shift.x, text.b.y + shift.y};
 }
 
 bool object_properties(AppState& app, size_t index, bool show_style, bool show_title) {

@@ -24,6 +24,21 @@ void sanitize_style(Style& s) {
 
 }  // namespace
 
+Style& style_preset(Styles& styles, Tool tool) {
+    return const_cast<Style&>(style_preset(static_cast<const Styles&>(styles), tool));
+}
+
+const Style& style_preset(const Styles& styles, Tool tool) {
+    switch (tool) {
+        case Tool::Rectangle: return styles.rect;
+        case Tool::Circle: return styles.ellipse;
+        case Tool::Line: return styles.line;
+        case Tool::Polygon: return styles.polygon;
+        case Tool::Text: return styles.text;
+        default: return styles.arrow;
+    }
+}
+
 Config default_preferences() { return Config{}; }
 
 void sanitize_preferences(Config& cfg) {

@@ -30,6 +30,11 @@ struct Styles {
     bool operator==(const Styles&) const = default;
 };
 
+// The preset a tool's objects are drawn with: Rectangle → rect, Circle → ellipse, Line →
+// line, Polygon → polygon, Text → text; the arrow's for every other tool.
+Style& style_preset(Styles& styles, Tool tool);
+const Style& style_preset(const Styles& styles, Tool tool);
+
 struct PenCfg {
     PenKind kind = PenKind::Pen;
     Rgba color{30, 30, 30, 255};

@@ -21,16 +21,7 @@ PointF snap_to_15_degrees(PointF start, PointF end) {
     return PointF{start.x + len * std::cos(angle), start.y + len * std::sin(angle)};
 }
 
-const Style& tool_style(const Styles& s, Tool tool) {
-    switch (tool) {
-        case Tool::Arrow: return s.arrow;
-        case Tool::Circle: return s.ellipse;
-        case Tool::Line: return s.line;
-        case Tool::Polygon: return s.polygon;
-        case Tool::Text: return s.text;
-        default: return s.rect;
-    }
-}
+const Style& tool_style(const Styles& s, Tool tool) { return style_preset(s, tool); }
 
 ShapeObject pending_shape_object(const PendingShape& p) {
     ShapeObject shape;

@@ -8,23 +8,6 @@
 
 namespace bw {
 
-namespace {
-
-// The style whose stroke colour a tool draws with; the tools without a style of their own
-// share the arrow's.
-Style& style_of(Styles& styles, Tool tool) {
-    switch (tool) {
-        case Tool::Rectangle: return styles.rect;
-        case Tool::Circle: return styles.ellipse;
-        case Tool::Line: return styles.line;
-        case Tool::Polygon: return styles.polygon;
-        case Tool::Text: return styles.text;
-        default: return styles.arrow;
-    }
-}
-
-}  // namespace
-
 std::string picked_colour_status(Rgba colour) {
     return tr_fmt("Cor capturada: RGB({r}, {g}, {b})  {hex}", {{"r", std::to_string(colour[0])},
                                                                 {"g", std::to_string(colour[1])},
@@ -34,7 +17,7 @@ std::string picked_colour_status(Rgba colour) {
 
 void apply_picked_colour(AppState& app, Rgba colour, double time) {
     const Tool tool = app.previous_tool;
-    style_of(app.prefs.styles, tool).stroke = Rgba{colour[0], colour[1], colour[2], 255};
+    style_preset(app.prefs.styles, tool).stroke = Rgba{colour[0], colour[1], colour[2], 255};
     // Only the tool's name is translated; the colour reads the same in every language.
     set_status(app,
                "Cor capturada: " + rgb_readout(colour[0], colour[1], colour[2]) + "  (" +

@@ -63,17 +63,6 @@ bool circle_radius_row(ShapeObject& circle) {
 
 }  // namespace
 
-Style& style_preset(Styles& styles, Tool kind) {
-    switch (kind) {
-        case Tool::Rectangle: return styles.rect;
-        case Tool::Circle: return styles.ellipse;
-        case Tool::Line: return styles.line;
-        case Tool::Polygon: return styles.polygon;
-        case Tool::Text: return styles.text;
-        default: return styles.arrow;
-    }
-}
-
 std::string layer_kind_name(const Layer& layer) {
     if (const ShapeObject* shape = layer.shape()) return std::string(tool_name(shape->tool));
     if (layer.pixels()->ink) return std::string(tool_name(Tool::Pen));

@@ -15,10 +15,6 @@
 
 namespace bw {
 
-// The preset a new object of this kind is drawn with: Rectangle → rect, Circle → ellipse,
-// Line → line, Polygon → polygon, Text → text, any other kind → arrow.
-Style& style_preset(Styles& styles, Tool kind);
-
 // The kind named in a layer's title: the shape's tool, "Linha" for ink, else "Imagem"
 // (never translated).
 std::string layer_kind_name(const Layer& layer);

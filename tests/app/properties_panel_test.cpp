@@ -18,15 +18,10 @@ namespace {
 using testing::id_of;
 using testing::state_with_layers;
 
-Layer shape_layer(LayerId id, const char* name, Tool tool, PointF a, PointF b) {
-    Layer l;
-    l.id = id;
+Layer named_shape(LayerId id, const char* name, Tool tool, PointF a, PointF b) {
+    ShapeObject s{.tool = tool, .a = a, .b = b};
+    Layer l = testing::shape_layer(id, std::move(s));
     l.name = name;
-    ShapeObject s;
-    s.tool = tool;
-    s.a = a;
-    s.b = b;
-    l.content = s;
     return l;
 }
 
@@ -36,8 +31,8 @@ protected:
         PanelDriver::SetUp();
         app_ = state_with_layers(40, 30, {{"Fundo", {255, 255, 255, 255}}});
         Document& doc = app_->doc;
-        doc.layers.push_back(shape_layer(doc.new_layer_id(), "Caixa", Tool::Rectangle, {4, 4}, {20, 16}));
-        doc.layers.push_back(shape_layer(doc.new_layer_id(), "Roda", Tool::Circle, {20, 15}, {20.4f, 15}));
+        doc.layers.push_back(named_shape(doc.new_layer_id(), "Caixa", Tool::Rectangle, {4, 4}, {20, 16}));
+        doc.layers.push_back(named_shape(doc.new_layer_id(), "Roda", Tool::Circle, {20, 15}, {20.4f, 15}));
         doc.layers.push_back(testing::filled_layer(doc.new_layer_id(), 40, 30, {0, 0, 0, 255}));
         doc.layers.back().name = "Tinta";
         doc.layers.back().pixels()->ink = InkObject(StrokeList{});
@@ -244,7 +239,7 @@ TEST(PropertyEdits, TextBoxesKeepTheirAnchor) {
     }
 }
 
-TEST(PropertyEdits, PresetsByKind) {
+TEST(StylePresets, ByTool) {
     Styles s;
     EXPECT_EQ(&style_preset(s, Tool::Rectangle), &s.rect);
     EXPECT_EQ(&style_preset(s, Tool::Circle), &s.ellipse);

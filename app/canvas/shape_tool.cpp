@@ -21,8 +21,6 @@ PointF snap_to_15_degrees(PointF start, PointF end) {
     return PointF{start.x + len * std::cos(angle), start.y + len * std::sin(angle)};
 }
 
-const Style& tool_style(const Styles& s, Tool tool) { return style_preset(s, tool); }
-
 ShapeObject pending_shape_object(const PendingShape& p) {
     ShapeObject shape;
     shape.tool = p.tool;
@@ -36,7 +34,7 @@ ShapeObject pending_shape_object(const PendingShape& p) {
 void shape_drag_start(AppState& app, const ToolPointer& p) {
     end_text_editing(app);
     const Tool tool = app.current_tool;
-    app.gesture.shape = PendingShape{tool_style(app.prefs.styles, tool), tool, p.image, p.image, false};
+    app.gesture.shape = PendingShape{style_preset(app.prefs.styles, tool), tool, p.image, p.image, false};
 }
 
 void shape_drag(AppState& app, const ToolPointer& p) {

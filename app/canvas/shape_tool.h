@@ -15,9 +15,6 @@ PointF snap_to_15_degrees(PointF start, PointF end);
 // The shape a drag has drawn out so far, as the object it will become (the preview draws it).
 ShapeObject pending_shape_object(const PendingShape& pending);
 
-// The style preset of a shape or text tool in the preferences.
-const Style& tool_style(const Styles& styles, Tool tool);
-
 // Shape drag: start (ends the text editing), each frame (Shift snaps lines and arrows to
 // 15° and makes rectangles square), stop (a drag under 2 pixels both ways makes nothing).
 void shape_drag_start(AppState& app, const ToolPointer& pointer);

@@ -9,7 +9,6 @@
 #include "app/ui_text.h"
 #include "core/base/numeric.h"
 #include "core/model/undo_history.h"
-#include "core/render/text_box.h"
 #include "imgui.h"
 #include "imgui_stdlib.h"
 
@@ -90,20 +89,6 @@ void set_circle_radius(ShapeObject& circle, int32_t r) {
     circle.b = PointF{circle.a.x + static_cast<float>(std::max(1, r)), circle.a.y};
 }
 
-void keep_text_anchor(ShapeObject& text, std::pair<float, float> before, std::pair<float, float> after) {
-    const float dw = after.first - before.first, dh = after.second - before.second;
-    PointF shift;
-    switch (text.style.align) {
-        case TextAlign::Center: shift = {-dw / 2, -dh / 2}; break;
-        case TextAlign::Right: shift = {-dw, 0}; break;
-        case TextAlign::Left:
-        case TextAlign::Justify: break;
-    }
-    // Both points move, so the object keeps its own shape.
-    text.a = PointF{text.a.x + shift.x, text.a.y + shift.y};
-    text.b = PointF{text.b.x + shift.x, text.b.y + shift.y};
-}
-
 bool object_properties(AppState& app, size_t index, bool show_style, bool show_title) {
     Document& doc = app.doc;
     Layer& layer = doc.layers[index];
@@ -122,25 +107,6 @@ bool object_properties(AppState& app, size_t index, bool show_style, bool show_t
     }
     if (changed) record_property_edit(doc, index, std::move(before), doc.edit_merged, true);
     return changed;
-}
-
-void text_style_section(AppState& app) {
-    Document& doc = app.doc;
-    const std::optional<LayerId> target = app.text_edit ? std::optional(app.text_edit->layer) : doc.current_layer;
-    const std::optional<size_t> index = target ? doc.layer_index(*target) : std::nullopt;
-    ShapeObject* text = index ? doc.layers[*index].shape() : nullptr;
-    if (!text || text->tool != Tool::Text) {
-        style_editor(Tool::Text, app.prefs.styles.text);
-        return;
-    }
-    Layer before = clone_layer(doc.layers[*index]);
-    set_radius_limits(*text);
-    if (!style_editor(Tool::Text, text->style)) return;
-    app.prefs.styles.text = text->style;
-    // Measured only after a change: the copy still holds the style the box had before.
-    keep_text_anchor(*text, text_box_size(*before.shape()), text_box_size(*text));
-    bool& merged = app.text_edit ? doc.text_style_merged : doc.edit_merged;
-    record_property_edit(doc, *index, std::move(before), merged, false);
 }
 
 }  // namespace bw

@@ -1,15 +1,14 @@
 // The properties of one layer in the side panel: its name and opacity and, for a shape or a
-// text box, its style (and a circle's radius); and the Text tool's style section, which
-// edits the text being written or the text preset. Edits act on the layer at once: the
-// first change of an edit records one undo step holding the layer as it was, and further
-// changes join that step until another undo step, undo, redo or a change of the current
-// layer ends the group (`Document::edit_merged`, `Document::text_style_merged`).
+// text box, its style (and a circle's radius). Edits act on the layer at once: the first
+// change of an edit records one undo step holding the layer as it was, and further changes
+// join that step until another undo step, undo, redo or a change of the current layer ends
+// the group (`Document::edit_merged`; `Document::text_style_merged` for the style of the
+// text being written on the canvas, see tool_style_options.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "app/app_state.h"
 
@@ -29,18 +28,9 @@ int32_t circle_radius(const ShapeObject& circle);
 // Puts the edge point at (a.x + max(1, r), a.y).
 void set_circle_radius(ShapeObject& circle, int32_t r);
 
-// Moves a text box whose size changed from `before` to `after` (width, height) so that
-// centred text keeps its centre and right-aligned text its right edge; left and justified
-// text keep their position.
-void keep_text_anchor(ShapeObject& text, std::pair<float, float> before, std::pair<float, float> after);
-
 // Title (when `show_title`), name row, opacity row and, when `show_style` and the layer
 // holds a shape, its style editor (a change also becomes the kind's preset) and a circle's
 // radius row. True when something changed in this frame.
 bool object_properties(AppState& app, size_t index, bool show_style, bool show_title);
-
-// The style of the text being edited on the canvas, else of the current layer's text; the
-// text preset when neither holds a text.
-void text_style_section(AppState& app);
 
 }  // namespace bw

@@ -7,8 +7,8 @@
 #include "app/panels/object_properties.h"
 #include "app/panels/option_widgets.h"
 #include "app/panels/strong_label.h"
-#include "app/panels/style_editor.h"
 #include "app/panels/tool_options.h"
+#include "app/panels/tool_style_options.h"
 #include "app/panels/weak_text.h"
 #include "app/ui_text.h"
 #include "imgui.h"
@@ -62,7 +62,7 @@ void tool_options(AppState& app, const PropertiesInputs& in, double time) {
             selected_layer_section(app);
             break;
         case Tool::Text:
-            text_style_section(app);
+            tool_style_options(app);
             if (in.layer && in.object_kind == Tool::Text) {
                 ImGui::Dummy(ImVec2(0, 6));
                 object_properties(app, *in.layer, false, false);
@@ -72,7 +72,7 @@ void tool_options(AppState& app, const PropertiesInputs& in, double time) {
         case Tool::Rectangle:
         case Tool::Circle:
         case Tool::Line:
-        case Tool::Polygon: style_editor(in.tool, style_preset(app.prefs.styles, in.tool)); break;
+        case Tool::Polygon: tool_style_options(app); break;
         case Tool::Move:
         case Tool::Eyedropper: break;
     }

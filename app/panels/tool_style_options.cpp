@@ -1,10 +1,8 @@
 #include "app/panels/tool_style_options.h"
 
-#include "app/canvas/shape_tool.h"
-#include "app/frame_hooks.h"
+#include "app/panels/object_properties.h"
 #include "app/panels/option_widgets.h"
 #include "app/panels/style_editor.h"
-#include "core/model/undo_history.h"
 #include "core/render/text_box.h"
 
 namespace bw {
@@ -30,16 +28,12 @@ void commit_text_style_change(AppState& app, LayerId id, const ShapeObject& befo
     if (box->style.align == TextAlign::Right) dx = w1 - w0;
     box->a = {box->a.x - dx, box->a.y - dy};
     box->b = {box->b.x - dx, box->b.y - dy};
-    ++doc.revision;
-    if (doc.edit_merged) return;
-    // The step holds the text as it was before this edit; later changes join it.
-    std::vector<Layer> layers = clone_layers(doc.layers);
-    for (Layer& l : layers)
-        if (l.id == id) l.content = before;
-    doc.undo.push_back(make_undo_step(doc, std::move(layers), doc.width, doc.height));
-    ++doc.history_revision;
-    doc.redo.clear();
-    doc.edit_merged = true;
+    // The step holds the text as it was before this edit; later changes join it. While the
+    // text is being written on the canvas its style edits are a group of their own.
+    Layer previous = clone_layer(*layer);
+    previous.content = before;
+    bool& merged = app.text_edit ? doc.text_style_merged : doc.edit_merged;
+    record_property_edit(doc, *doc.layer_index(id), std::move(previous), merged, false);
 }
 
 bool text_style_section(AppState& app) {
@@ -60,9 +54,7 @@ bool tool_style_options(AppState& app) {
     if (tool == Tool::Text) return text_style_section(app);
     if (!has_style_preset(tool)) return false;
     // The preset record itself, which the shape tools read when a drag starts.
-    return style_editor(tool, const_cast<Style&>(tool_style(app.prefs.styles, tool)));
+    return style_editor(tool, style_preset(app.prefs.styles, tool));
 }
-
-void side_panel_properties(AppState& app, FrameContext&) { tool_style_options(app); }
 
 }  // namespace bw

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/panels/object_properties.h"
+#include "app/panels/tool_style_options.h"
 #include "core/model/undo_history.h"
-#include "core/render/text_box.h"
 #include "drawing_fixtures.h"
 #include "panel_driver.h"
 
@@ -215,28 +215,26 @@ TEST(PropertyEdits, TheFirstChangeRecordsTheLayerAsItWas) {
     EXPECT_FALSE(doc.text_style_merged);
 }
 
-TEST(PropertyEdits, TextBoxesKeepTheirAnchor) {
-    struct Case {
-        TextAlign align;
-        PointF moved;  // in units of the change in (width, height)
-    };
-    const Case cases[] = {
-        {TextAlign::Left, {0, 0}}, {TextAlign::Justify, {0, 0}}, {TextAlign::Center, {-0.5f, -0.5f}},
-        {TextAlign::Right, {-1, 0}}};
-    for (const Case& c : cases) {
-        ShapeObject t;
-        t.tool = Tool::Text;
-        t.text = "Olá\nmundo";
-        t.a = {100, 50};
-        t.style.align = c.align;
-        const auto before = text_box_size(t);
-        t.style.font_size = 60;
-        const auto after = text_box_size(t);
-        ASSERT_GT(after.first, before.first);
-        keep_text_anchor(t, before, after);
-        EXPECT_FLOAT_EQ(t.a.x, 100 + c.moved.x * (after.first - before.first)) << static_cast<int>(c.align);
-        EXPECT_FLOAT_EQ(t.a.y, 50 + c.moved.y * (after.second - before.second)) << static_cast<int>(c.align);
+TEST(PropertyEdits, TheTextBeingWrittenGroupsItsStyleEditsApart) {
+    auto app = state_with_layers(200, 100, {{"Fundo", {255, 255, 255, 255}}});
+    Document& doc = app->doc;
+    ShapeObject box{.tool = Tool::Text, .a = {10, 10}, .b = {10, 10}, .text = "Olá"};
+    doc.layers.push_back(testing::shape_layer(doc.new_layer_id(), box));
+    const LayerId id = doc.layers.back().id;
+    doc.current_layer = id;
+    // A name edit left its group open; the style of the text being written is a step of its own.
+    doc.edit_merged = true;
+    app->text_edit = TextEditSession{.layer = id};
+    for (float size : {30.0f, 40.0f}) {
+        const ShapeObject before = *doc.layers.back().shape();
+        doc.layers.back().shape()->style.font_size = size;
+        commit_text_style_change(*app, id, before);
     }
+    EXPECT_EQ(doc.undo.size(), 1u);
+    EXPECT_TRUE(doc.text_style_merged);
+    ASSERT_TRUE(apply_undo(doc));
+    EXPECT_EQ(doc.layers.back().shape()->style.font_size, box.style.font_size);
+    EXPECT_FALSE(doc.text_style_merged) << "undo ends the group";
 }
 
 TEST(StylePresets, ByTool) {

@@ -180,7 +180,8 @@ void set_selection_from_mask(Document& doc, std::vector<uint8_t> mask, uint32_t 
 void set_layer_selection(Document& doc, const std::vector<LayerId>& ids) {
     std::optional<LayerId> current;
     if (!ids.empty()) current = ids.back();
-    if (current != doc.current_layer) doc.edit_merged = false;
+    // Another layer's edits are steps of their own (a text edit on another box included).
+    if (current != doc.current_layer) doc.edit_merged = doc.text_style_merged = false;
     doc.current_layer = current;
     doc.selected_layers.assign(ids.begin(), ids.empty() ? ids.end() : ids.end() - 1);
 }

@@ -61,7 +61,7 @@ std::optional<PixelBuffer> render_layer_alone(const Document& doc, LayerId id);
 void set_selection_from_mask(Document& doc, std::vector<uint8_t> mask, uint32_t width, uint32_t height);
 
 // The last id becomes the current layer, the ones before it the multi-selection; clears
-// `edit_merged` when the current layer changes.
+// `edit_merged` and `text_style_merged` when the current layer changes.
 void set_layer_selection(Document& doc, const std::vector<LayerId>& ids);
 
 // Clones, bottom to top, of the visible layers whose id is listed.

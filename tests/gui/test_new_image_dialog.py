@@ -85,8 +85,9 @@ def main():
         assert r < 15 and g < 20 and 20 < b < 45, f"notebook paper {(r, g, b)} in {shot}"
 
         # Esc closes the dialog and makes nothing. The dark paper around the dialog lets the
-        # reader take a wider look.
-        wide = (300, 120, 500, 290)
+        # reader take a wider look, short of the side panel (from x = 740), whose pen options
+        # read close enough to "Cancelar".
+        wide = (300, 120, 430, 290)
         key(app, "ctrl+n")
         time.sleep(0.8)
         shot, words = dialog_words(app, wide)

@@ -206,15 +206,15 @@ TEST(LayerOps, SelectionFromMask) {
 TEST(LayerOps, LayerSelectionAndMergeLists) {
     Document doc;
     doc.current_layer = 2;
-    doc.edit_merged = true;
+    doc.edit_merged = doc.text_style_merged = true;
     set_layer_selection(doc, {4, 9, 2});
     EXPECT_EQ(doc.current_layer, 2u);
     EXPECT_EQ(doc.selected_layers, (std::vector<LayerId>{4, 9}));
-    EXPECT_TRUE(doc.edit_merged);  // the current layer did not change
+    EXPECT_TRUE(doc.edit_merged && doc.text_style_merged);  // the current layer did not change
     set_layer_selection(doc, {});
     EXPECT_FALSE(doc.current_layer);
     EXPECT_TRUE(doc.selected_layers.empty());
-    EXPECT_FALSE(doc.edit_merged);
+    EXPECT_FALSE(doc.edit_merged || doc.text_style_merged);
 
     std::vector<Layer> layers;
     for (LayerId id : {1, 2, 3, 4}) layers.push_back(filled_layer(id, 1, 1, {0, 0, 0, 255}));

@@ -67,7 +67,8 @@ void open_new_image_dialog(AppState& app) {
 }
 
 void new_image_dialog_keys(AppState& app, FrameContext& fx) {
-    if (!app.new_image_dialog) return;
+    // While a size is typed into a field, Enter takes the number and Esc drops the edit.
+    if (!app.new_image_dialog || fx.text_field_focused) return;
     if (const std::optional<bool> key = prompt_key_answer(fx)) app.new_image_dialog->key_answer = key;
 }
 

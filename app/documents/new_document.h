@@ -17,7 +17,7 @@ NewImageDialogState new_image_dialog_start(const Config& prefs, std::optional<st
 void open_new_image_dialog(AppState& app);
 
 // Takes this frame's Enter (create) or Esc (cancel, winning over Enter) for the open dialog,
-// before the shortcuts can see them.
+// before the shortcuts can see them; not while a text field has the keyboard.
 void new_image_dialog_keys(AppState& app, FrameContext& fx);
 
 // Shows the open dialog, copies its gradient settings into the preferences, and creates the

@@ -208,6 +208,12 @@ TEST_F(NewImageWindow, EnterCreates) {
     app_->clipboard.port = std::make_shared<test::FakeClipboard>();
     open_new_image_dialog(*app_);
     choose_size_preset(*app_->new_image_dialog, 4);
+    // While a size is typed into a field, Enter is the field's: it takes the number.
+    FrameContext typing = key(Key::Enter);
+    typing.text_field_focused = true;
+    frame(typing);
+    EXPECT_FALSE(typing.events[0].consumed);
+    ASSERT_TRUE(app_->new_image_dialog);
     FrameContext enter = key(Key::Enter);
     frame(enter);
     EXPECT_FALSE(app_->new_image_dialog);

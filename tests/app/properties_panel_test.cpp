@@ -167,6 +167,19 @@ TEST_F(PropertiesPanel, CircleRadiusButtonsAndDrag) {
     EXPECT_EQ(turned.b, (PointF{1, 0}));
 }
 
+TEST_F(PropertiesPanel, AnObjectsStyleBecomesItsKindsPreset) {
+    select("Caixa");
+    app_->current_tool = Tool::Rectangle;
+    const Style circles = app_->prefs.styles.ellipse;
+    click(id({"style_editor", "Quadrado"}));
+    EXPECT_TRUE(layer("Caixa").shape()->style.square);
+    EXPECT_EQ(app_->prefs.styles.rect, layer("Caixa").shape()->style) << "the next rectangle is drawn so";
+    EXPECT_EQ(app_->prefs.styles.ellipse, circles);
+    EXPECT_EQ(app_->doc.undo.size(), 1u);
+    ASSERT_TRUE(apply_undo(app_->doc));
+    EXPECT_FALSE(layer("Caixa").shape()->style.square);
+}
+
 TEST_F(PropertiesPanel, DeselectKeepsTheSelectionInTheHistory) {
     app_->current_tool = Tool::Select;
     const ImGuiID button = id({"Desfazer Seleção  (Ctrl+D)"});

@@ -87,31 +87,29 @@ protected:
         return ImVec2(r.Min.x + (r.Max.x - r.Min.x) * fx, r.Min.y + (r.Max.y - r.Min.y) * fy);
     }
 
-    void click(ImVec2 p) {
+    // Moves the pointer to `p` in one frame and presses the button in the next.
+    void press(ImVec2 p) {
         mouse_ = p;
         frame();
         down_ = true;
         frame();
+    }
+    void click(ImVec2 p) {
+        press(p);
         down_ = false;
         frame();
     }
     void click(ImGuiID widget) { click(at(widget)); }
     // The texts of the frame in which the click is released.
     std::string click_and_show(ImGuiID widget) {
-        mouse_ = at(widget);
-        frame();
-        down_ = true;
-        frame();
+        press(at(widget));
         down_ = false;
         return shown();
     }
 
     // Presses at `from`, moves to `to` in four frames and lets go.
     void drag(ImVec2 from, ImVec2 to) {
-        mouse_ = from;
-        frame();
-        down_ = true;
-        frame();
+        press(from);
         for (int i = 1; i <= 4; ++i) {
             mouse_ = ImVec2(from.x + (to.x - from.x) * static_cast<float>(i) / 4,
                             from.y + (to.y - from.y) * static_cast<float>(i) / 4);

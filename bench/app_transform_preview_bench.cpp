@@ -13,10 +13,9 @@
 #include "app/canvas/transform_handles.h"
 #include "app/commands/transform_commands.h"
 #include "app/frame.h"
-#include "app/platform/window.h"
+#include "bench/bench_window.h"
 #include "imgui.h"
 #include "tests/app/headless_context.h"
-#include "tests/app/private_xvfb.h"
 
 namespace {
 
@@ -93,48 +92,14 @@ void BM_TransformPreviewFrameCpu4096(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformPreviewFrameCpu4096)->Unit(benchmark::kMicrosecond);
 
-// Drives the real window: every frame after the setup is one benchmark iteration.
-class PreviewFrames final : public bw::platform::FrameHandler {
-public:
-    explicit PreviewFrames(benchmark::State& state) : state_(state), app_(transformed_page()) {
-        bw::apply_ui_theme(ImGui::GetStyle(), true);
-        bw::load_interface_fonts(*ImGui::GetIO().Fonts, bw::shrunk_text_size(bw::kToolkitTextSize));
-    }
-    void pre_frame(bw::FrameContext& fx) override { bw::frame_timer_entry(*app_, fx); }
-    void before_ui(bw::FrameContext& fx) override { bw::frame_before_ui(*app_, fx); }
-    void ui(bw::FrameContext& fx) override {
-        ++frames_;
-        const bool transform = state_.range(0) != 0;
-        if (frames_ == 3 && transform) bw::start_layer_transform(*app_, fx.time);  // the layer has been drawn
-        if (frames_ > 5) {
-            if (transform) drag_handle(*app_, frames_);
-            if (!state_.KeepRunning()) fx.requests.close = true;
-        }
-        bw::frame_ui(*app_, fx);
-        bw::frame_after_ui(*app_, fx);
-        fx.request_repaint();
-    }
-    ~PreviewFrames() override { bw::clear_layer_textures(*app_, bw::gl_texture_backend()); }
-
-private:
-    benchmark::State& state_;
-    std::unique_ptr<bw::AppState> app_;
-    int frames_ = 0;
-};
-
 void BM_TransformPreviewFrameGl4096(benchmark::State& state) {
-    static bw::test::PrivateXvfb server("1600x1000x24");
-    if (!server.ok()) {
-        state.SkipWithError("no Xvfb to draw on");
-        return;
-    }
-    bw::platform::WindowOptions options;
-    options.width = 1400;
-    options.height = 900;
-    options.accept_drops = false;
-    const bw::Status s =
-        bw::platform::run_window(options, [&] { return std::make_unique<PreviewFrames>(state); });
-    if (!s) state.SkipWithError(s.error().c_str());
+    auto app = transformed_page();
+    const bool transform = state.range(0) != 0;
+    bw::bench::run_window_frames(state, *app, 6, [&](int frame, bw::AppState& a, bw::FrameContext& fx) {
+        if (!transform) return;
+        if (frame == 3) bw::start_layer_transform(a, fx.time);  // the layer has been drawn
+        if (frame > 5) drag_handle(a, frame);
+    });
 }
 // Argument 0: the same layer shown without a transform, for comparison; 1: the transform.
 BENCHMARK(BM_TransformPreviewFrameGl4096)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);

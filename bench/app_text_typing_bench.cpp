@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/bench_app_pages.h"
 #include "bench/bench_texts.h"
 #include "bench/bench_window.h"
 #include "core/base/utf8.h"
@@ -19,17 +20,11 @@ namespace {
 // The line that sets the box's width; each line before it takes 50 characters with its line feed.
 constexpr int kWidestLine = 7;
 
+// A white 1920 × 1080 page with the text box above it, open for typing at `caret`.
 std::unique_ptr<bw::AppState> page_with_text_session(size_t caret) {
-    auto app = bw::make_app_state(bw::default_preferences());
+    auto app = bw::bench::one_layer_state(
+        bw::PixelBuffer(1920, 1080, std::vector<uint8_t>(size_t{1920} * 1080 * 4, 255)));
     bw::Document& doc = app->doc;
-    doc.width = 1920;
-    doc.height = 1080;
-    bw::Layer page;
-    page.id = doc.new_layer_id();
-    page.name = "Fundo";
-    page.content = bw::PixelContent{
-        bw::SharedPixels(bw::PixelBuffer(1920, 1080, std::vector<uint8_t>(size_t{1920} * 1080 * 4, 255))), {}, {}, 0, 0};
-    doc.layers.push_back(std::move(page));
     bw::Layer text;
     text.id = doc.new_layer_id();
     text.name = "Texto 1";

@@ -22,11 +22,11 @@ float sixteenth(float v) { return std::round(v * 16.0f) / 16.0f; }
 int64_t pen_reach(float width) { return ceil_sat<int64_t>(width / 2) + 34; }
 
 // Grows a notebook page around the point; the content's shift, (0, 0) when nothing moved.
-GrowShift grow_around(Document& doc, PointF p, float width) {
-    if (!doc.notebook) return {};
+GrowShift grow_around(AppState& app, PointF p, float width) {
+    if (!app.doc.notebook) return {};
     const int64_t r = pen_reach(width);
     const int64_t x = floor_sat<int64_t>(p.x), y = floor_sat<int64_t>(p.y);
-    auto grown = grow_notebook_canvas(doc, x - r, y - r, x + r, y + r);
+    auto grown = grow_notebook_under_view(app, x - r, y - r, x + r, y + r);
     return grown ? *grown : GrowShift{};
 }
 
@@ -81,7 +81,7 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
     pen.size = width;
     Document& doc = app.doc;
     if (doc.width == 0 || doc.height == 0) return;
-    const GrowShift shift = grow_around(doc, point, width);
+    const GrowShift shift = grow_around(app, point, width);
     point.x += static_cast<float>(shift.dx);
     point.y += static_cast<float>(shift.dy);
     push_undo_snapshot(doc);
@@ -134,7 +134,7 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer) {
     PointF point = pointer.image;
 
     const uint32_t w0 = doc.width, h0 = doc.height;
-    const GrowShift shift = grow_around(doc, point, state.size);
+    const GrowShift shift = grow_around(app, point, state.size);
     if (doc.width != w0 || doc.height != h0 || shift.dx != 0 || shift.dy != 0) {
         // The page grew: the layer takes the new page size (its content moving with the
         // growth) and the stroke's state follows it.

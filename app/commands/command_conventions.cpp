@@ -45,6 +45,14 @@ void record_selection_change(AppState& app, std::optional<SelectionMask> before)
     doc.selection = std::move(before);
 }
 
+Result<GrowShift> grow_notebook_under_view(AppState& app, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    Document& doc = app.doc;
+    const uint32_t w = doc.width, h = doc.height;
+    Result<GrowShift> grown = grow_notebook_canvas(doc, x0, y0, x1, y1);
+    if (doc.width != w || doc.height != h) app.fit_view = false;
+    return grown;
+}
+
 void after_edit_bookkeeping(AppState& app, double time) {
     Document& doc = app.doc;
     if (doc.pending_shift_x != 0 || doc.pending_shift_y != 0) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "core/model/notebook_growth.h"
 
 namespace bw {
 
@@ -26,6 +27,11 @@ bool selection_changed(const std::optional<SelectionMask>& before, const std::op
 // Records one undo step that brings `before` back, when the selection changed since; the
 // edit revision counter is kept, so a selection change alone is no unsaved work.
 void record_selection_change(AppState& app, std::optional<SelectionMask> before);
+
+// `grow_notebook_canvas` for a gesture under way: when the page grows, the view stops
+// fitting it and keeps its zoom and place, since refitting would rescale the page under a
+// stroke or a text box being typed and they would leave the pointer.
+Result<GrowShift> grow_notebook_under_view(AppState& app, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
 // Moves the document's requests into the application: the view follows a notebook that
 // grew to the left or top, a status text goes to the status line at `time`, a fit request

@@ -419,7 +419,7 @@ bool fit_shape_in_notebook(AppState& app, ShapeObject& shape, double time) {
         box.y1 = std::max(box.y1, box.y0 + ceil_sat<int64_t>(h)) + 256;
     }
     const int64_t m = ceil_sat<int64_t>(max_num(shape.style.width, shape.style.shaft) * 2.0f + 16.0f);
-    const auto grown = grow_notebook_canvas(doc, box.x0 - m, box.y0 - m, box.x1 + m, box.y1 + m);
+    const auto grown = grow_notebook_under_view(app, box.x0 - m, box.y0 - m, box.x1 + m, box.y1 + m);
     if (grown) {
         const float dx = static_cast<float>(grown->dx), dy = static_cast<float>(grown->dy);
         shape.a.x += dx;

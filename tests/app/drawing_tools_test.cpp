@@ -156,6 +156,19 @@ TEST(PenStroke, ANotebookGrowsLeftUnderThePenAndTheViewFollows) {
     EXPECT_EQ(replay.data, l.pixels()->pixels->data);
 }
 
+TEST(PenStroke, ANotebookGrowingUnderTheStrokeStopsTheViewFromRefitting) {
+    // A fitted view refits every frame: were it kept, the page growing under the stroke
+    // would rescale the view and the rest of the stroke would land away from the pointer.
+    auto app = state_with_layers(1024, 1024, {});
+    app->doc.notebook = true;
+    app->fit_view = true;
+    pen_drag_start(*app, at(100, 100, 0));
+    EXPECT_TRUE(app->fit_view) << "nothing grew yet";
+    pen_drag_step(*app, at(1000, 100, 0.1));
+    ASSERT_GT(app->doc.width, 1024u);
+    EXPECT_FALSE(app->fit_view);
+}
+
 TEST(PenStroke, AClickLeavesADot) {
     auto app = state_with_layers(20, 20, {});
     pen_click(*app, at(10, 10));

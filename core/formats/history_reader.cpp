@@ -20,8 +20,11 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
     const size_t first = steps.size() > kHistoryStepsRead ? steps.size() - kHistoryStepsRead : 0;
     for (size_t s = first; s < steps.size(); ++s) {
         const FileStep& step = steps[s];
-        if (step.width < 1 || step.height < 1 || step.width > limits.max_side || step.height > limits.max_side ||
-            uint64_t(step.width) * step.height > limits.max_area)
+        // A document that began without a page (the start document before a paste or a
+        // capture) keeps that empty state as its oldest step: 0 × 0 without layers.
+        const bool before_any_page = step.width == 0 && step.height == 0 && step.layers.empty();
+        if (!before_any_page && (step.width < 1 || step.height < 1 || step.width > limits.max_side ||
+                                 step.height > limits.max_side || uint64_t(step.width) * step.height > limits.max_area))
             return fail("history step size out of range");
         UndoStep u;
         u.width = step.width;

@@ -127,6 +127,15 @@ TEST(HistoryReader, AnyProblemDropsTheWholeHistory) {
     EXPECT_EQ(both.message, "1 objeto(s) de uma versão mais nova do Brushwright ficaram de fora. " + kHistory);
 }
 
+TEST(HistoryReader, TheEmptyStateBeforeTheFirstPageReadsBack) {
+    // Written for a picture pasted or captured into the empty start document.
+    Document doc = load_ok(image_doc(8, 8, shape_named("p")) + history(shape_named("p"), step(0, 0, "") + ", " + step(8, 8, "0")));
+    ASSERT_EQ(doc.undo.size(), 2u);
+    EXPECT_EQ(doc.undo[0].width, 0u);
+    EXPECT_TRUE(doc.undo[0].layers.empty());
+    EXPECT_FALSE(doc.message);
+}
+
 TEST(HistoryReader, NotebookStepsMayBeAsLargeAsNotebookPages) {
     // A notebook that grew beyond 16384 on one side keeps its history.
     Document doc = load_ok(notebook_doc(shape_named("p")) + history(shape_named("h"), step(20000, 1000, "0")));

@@ -11,6 +11,7 @@
 #include "app/panels/status_line.h"
 #include "app/panels/tabs_bar.h"
 #include "app/unsaved_work.h"
+#include "core/formats/file_names.h"
 #include "imgui.h"
 
 namespace bw {
@@ -157,8 +158,11 @@ void track_window_size(AppState& app, const FrameContext& fx) {
 }
 
 std::string window_title_for(const AppState& app) {
-    if (!app.doc_path) return "Brushwright";
-    return "Brushwright — " + app.doc_path->filename().string();
+    // The window manager takes UTF-8: a name that is not valid UTF-8 shows with stand-ins,
+    // as its tab does.
+    const std::string name = app.doc_path ? file_name_text(*app.doc_path) : std::string();
+    if (name.empty()) return "Brushwright";
+    return "Brushwright — " + name;
 }
 
 void update_window_title(AppState& app, FrameContext& fx) {

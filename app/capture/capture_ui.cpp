@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "app/ui_text.h"
 #include "core/base/tr.h"
 #include "imgui.h"
 
@@ -174,16 +175,11 @@ AppListOutcome app_list_window(const AppList& list) {
 
 CaptureMenuChoice capture_menu_entries(bool busy, bool clip_tool, bool& minimize_on_capture) {
     CaptureMenuChoice out;
-    auto entry = [](std::string_view label) {
-        std::string text(label);
-        const size_t at = text.find("{cmd}");
-        if (at != std::string::npos) text.replace(at, 5, "Ctrl");
-        return ImGui::MenuItem(text.c_str());
-    };
+    const auto entry = [](std::string_view key) { return ImGui::MenuItem(shortcut_label(key).c_str()); };
     ImGui::BeginDisabled(busy);
-    if (entry(tr("Tela cheia  ({cmd}+Shift+S)"))) out.start_kind = static_cast<uint32_t>(CaptureKind::FullScreen);
-    if (entry(tr("App…  ({cmd}+Shift+A)"))) out.open_app_list = true;
-    if (entry(tr("Janela  ({cmd}+Shift+W)"))) out.start_kind = static_cast<uint32_t>(CaptureKind::Region);
+    if (entry("Tela cheia  ({cmd}+Shift+S)")) out.start_kind = static_cast<uint32_t>(CaptureKind::FullScreen);
+    if (entry("App…  ({cmd}+Shift+A)")) out.open_app_list = true;
+    if (entry("Janela  ({cmd}+Shift+W)")) out.start_kind = static_cast<uint32_t>(CaptureKind::Region);
     ImGui::EndDisabled();
     ImGui::Separator();
     ImGui::Checkbox(tr("Minimizar o Brushwright na tela cheia").data(), &minimize_on_capture);
@@ -192,7 +188,7 @@ CaptureMenuChoice capture_menu_entries(bool busy, bool clip_tool, bool& minimize
     ImGui::TextDisabled("%s", tr("Janela: arraste um retângulo na tela. ESC cancela.").data());
     // Without an area tool on the desktop there is nothing to hand off to.
     ImGui::BeginDisabled(busy || !clip_tool);
-    if (entry(tr("Recorte do Windows"))) out.start_kind = static_cast<uint32_t>(CaptureKind::ClipTool);
+    if (entry("Recorte do Windows")) out.start_kind = static_cast<uint32_t>(CaptureKind::ClipTool);
     ImGui::EndDisabled();
     ImGui::TextDisabled("%s", tr("Recorte do Windows: a janela some, escolha a área e ela volta. ESC cancela.").data());
     return out;

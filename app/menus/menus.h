@@ -24,6 +24,9 @@ void help_menu(AppState& app, FrameContext& fx);
 // The "Recentes" submenu's contents: one entry per recent file, or "(nenhum)".
 void recent_files_submenu(AppState& app, FrameContext& fx);
 
+// The "Zoom" submenu's contents: 10% to 300%, each about the canvas centre.
+void zoom_submenu(AppState& app);
+
 // The "Tema" submenu's contents: night blue or classic, applied at once.
 void theme_submenu(bool& night_theme);
 

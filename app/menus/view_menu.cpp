@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::array<float, 6> kZoomLevels{0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 3.0f};
 
+}  // namespace
+
 void zoom_submenu(AppState& app) {
     for (float level : kZoomLevels) {
         const std::string label = std::to_string(static_cast<int>(level * 100.0f + 0.5f)) + "%";
         if (ImGui::MenuItem(label.c_str())) set_zoom_keep_centre(app, level);
     }
 }
-
-}  // namespace
 
 void view_menu(AppState& app, FrameContext& fx) {
     // Fitting happens when the canvas is next drawn.

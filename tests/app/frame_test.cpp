@@ -214,6 +214,9 @@ TEST(WindowTitle, FollowsTheDocumentsFileAndIsSentOnce) {
     app->doc_path = std::filesystem::path("/tmp/notas/página 1.bwnb");
     update_window_title(*app, fx);
     EXPECT_EQ(fx.requests.title, "Brushwright — página 1.bwnb");
+    app->doc_path = std::filesystem::path("/tmp/foto\xff.png");  // not UTF-8, as a file name may be
+    update_window_title(*app, fx);
+    EXPECT_EQ(fx.requests.title, "Brushwright — foto\uFFFD.png");
 }
 
 TEST(WindowSize, RecordedRoundedUnlessFullScreenOrNarrow) {

@@ -9,6 +9,7 @@
 #include "app/frame_hooks.h"
 #include "app/menus/menus.h"
 #include "app/ui_text.h"
+#include "app/widgets/verbatim_selectable.h"
 #include "imgui.h"
 
 namespace bw {
@@ -61,7 +62,7 @@ void recent_files_submenu(AppState& app, FrameContext& fx) {
     const std::vector<std::string> recent = app.prefs.recent;
     for (size_t i = 0; i < recent.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::MenuItem(recent[i].c_str()))
+        if (verbatim_selectable("##recent", recent[i], false, true))
             request_document_action(app, DocumentAction{DocumentAction::Kind::OpenPath, std::filesystem::path(recent[i])}, fx);
         ImGui::PopID();
     }

@@ -7,6 +7,7 @@
 #include "app/theme.h"
 #include "app/ui_text.h"
 #include "app/unsaved_work.h"
+#include "app/widgets/verbatim_selectable.h"
 #include "core/formats/file_names.h"
 #include "imgui.h"
 
@@ -26,7 +27,7 @@ std::string tab_title(const std::optional<std::filesystem::path>& path, bool uns
 // Widths of one tab: its label and its close button with the spacing between them.
 float tab_width(const std::string& title) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    return ImGui::CalcTextSize(title.c_str()).x + style.ItemSpacing.x + ImGui::CalcTextSize(kCloseGlyph).x +
+    return ImGui::CalcTextSize(title.c_str(), nullptr, false).x + style.ItemSpacing.x + ImGui::CalcTextSize(kCloseGlyph).x +
            style.FramePadding.x * 2;
 }
 
@@ -86,8 +87,7 @@ void tabs_bar(AppState& app, FrameContext& fx) {
         const bool accent = tabs[i].current && app.prefs.night_theme;
         if (accent)
             ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(kNightAccent.r, kNightAccent.g, kNightAccent.b, 255));
-        const ImVec2 size(ImGui::CalcTextSize(tabs[i].title.c_str()).x, 0.0f);
-        if (ImGui::Selectable(tabs[i].title.c_str(), tabs[i].current, 0, size)) requests.switch_to = i;
+        if (verbatim_selectable("##tab", tabs[i].title, tabs[i].current, false)) requests.switch_to = i;
         if (accent) ImGui::PopStyleColor();
         ImGui::SameLine();
         if (ImGui::SmallButton(kCloseGlyph)) requests.close = i;

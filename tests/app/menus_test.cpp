@@ -30,8 +30,9 @@ protected:
     FrameContext fx;
 
     // One frame of the open popup; false in the frame after a click closed it.
-    // `focus` puts the keyboard focus on that entry so that its rectangle can be read.
-    bool frame(const char* focus = nullptr) {
+    // `focus` gives the id of an entry to put the keyboard focus on, so that its rectangle
+    // can be read.
+    bool frame(const std::function<ImGuiID()>& focus = {}) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
@@ -39,7 +40,7 @@ protected:
         ImGui::SetNextWindowPos(ImVec2(20, 20));
         const bool open = open_ = ImGui::BeginPopup("menu");
         if (open) {
-            if (focus) ImGui::SetFocusID(ImGui::GetID(focus), ImGui::GetCurrentWindow());
+            if (focus) ImGui::SetFocusID(focus(), ImGui::GetCurrentWindow());
             contents();
             ImGui::EndPopup();
         }
@@ -48,12 +49,16 @@ protected:
         return open;
     }
 
-    // Moves the pointer over the entry labelled `label`; false when the menu has no such entry.
+    // Moves the pointer over the entry labelled `label` (or with the id `id` gives); false
+    // when the menu has no such entry.
     bool hover(const char* label) {
+        return hover(std::function<ImGuiID()>([label] { return ImGui::GetID(label); }));
+    }
+    bool hover(const std::function<ImGuiID()>& id) {
         // A menu entry under the pointer takes the focus: the pointer goes away first.
         ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         frame();  // a popup opened again takes a frame to settle in its place
-        frame(label);
+        frame(id);
         frame();
         const ImGuiContext& g = *ImGui::GetCurrentContext();
         if (!g.NavIdIsAlive || !g.NavWindow) return false;
@@ -72,9 +77,18 @@ protected:
         return ImGui::GetCurrentContext()->HoveredIdDisabled ? Entry::Disabled : Entry::Enabled;
     }
 
+    // The width of the entry last hovered.
+    static float hovered_width() {
+        const ImRect r = ImGui::GetCurrentContext()->NavWindow->NavRectRel[0];
+        return r.GetWidth();
+    }
+
     // Clicks the entry; returns whether the menu is still open afterwards.
     bool click(const char* label) {
         EXPECT_TRUE(hover(label)) << label;
+        return press();
+    }
+    bool press() {
         ImGuiIO& io = ImGui::GetIO();
         io.MouseDown[0] = true;
         frame();
@@ -252,6 +266,27 @@ TEST_F(Menus, HelpEntriesOpenTheirWindowsAndRecentFilesListThePaths) {
 
     contents = [&] { recent_files_submenu(*app_, fx); };
     EXPECT_EQ(entry("(nenhum)"), Entry::Missing) << "a plain label, not an entry";
+}
+
+TEST_F(Menus, RecentFilesShowTheWholePathAndAMissingFileStaysListed) {
+    // "##" would end a Dear ImGui label: a path holding it must still show whole.
+    const std::string gone = BW_BINARY_DIR "/no such folder/a##b.png";
+    app_->prefs.recent = {gone, BW_BINARY_DIR "/c.png"};
+    contents = [&] { recent_files_submenu(*app_, fx); };
+    const auto row = [](int i) {
+        return std::function<ImGuiID()>([i] {
+            ImGui::PushID(i);
+            const ImGuiID id = ImGui::GetID("##recent");
+            ImGui::PopID();
+            return id;
+        });
+    };
+    ASSERT_TRUE(hover(row(0)));
+    EXPECT_GE(hovered_width(), ImGui::CalcTextSize(gone.c_str(), nullptr, false).x);
+    EXPECT_FALSE(press());
+    EXPECT_EQ(app_->status_text.rfind("Erro ao abrir", 0), 0u) << app_->status_text;
+    EXPECT_EQ(app_->prefs.recent.front(), gone);
+    EXPECT_EQ(app_->prefs.recent.size(), 2u);
 }
 
 TEST_F(Menus, AShortcutStandsBesideItsLabelAndADisabledEntryTakesNoClick) {

@@ -58,9 +58,12 @@ void close_image(AppState& app, FrameContext& fx) {
 void save(AppState& app, FrameContext& fx) { save_document(app, fx.time); }
 void copy_layer(AppState& app, FrameContext& fx) { copy_layer_image(app, fx.time); }
 // The previous and next tab, wrapping around; nothing with one document.
-void previous_tab(AppState& app, FrameContext&) {
+void previous_tab(AppState& app, FrameContext& fx) {
     const size_t n = app.docs.size();
-    if (n > 1) switch_document_tab(app, (app.current_doc + n - 1) % n);
+    if (n <= 1) return;
+    switch_document_tab(app, (app.current_doc + n - 1) % n);
+    // Back and forth in one frame would be no switch at all: going back wins.
+    (void)consume_shortcut_key(fx, kCmd, Key::Tab);
 }
 void next_tab(AppState& app, FrameContext&) {
     const size_t n = app.docs.size();

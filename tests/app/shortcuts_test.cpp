@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/selection_commands.h"
+#include "app/document_fixtures.h"
+#include "app/documents/document_tabs.h"
 #include "canvas_fakes.h"
 #include "core/model/undo_history.h"
 
@@ -138,6 +140,30 @@ TEST_F(KeyboardShortcuts, ArrowsNudgeTheSelectedLayersInOneStepWhileHeld) {
     press({key(Key::Up, Mods{.alt = true})});
     EXPECT_EQ(doc.layers[0].pixels()->y, -39);
     EXPECT_EQ(doc.undo.size(), 3u);
+}
+
+TEST(TabKeys, CtrlTabGoesRoundTheDocumentsAndShiftGoesBack) {
+    TempDir dir;
+    auto app = test::state_in(dir);
+    FrameContext fx;
+    const auto press = [&](std::vector<InputEvent> events) {
+        fx.events = std::move(events);
+        handle_shortcuts(*app, fx);
+    };
+    press({key(Key::Tab, kCtrl)});
+    EXPECT_EQ(app->current_doc, 0u) << "one document: nothing";
+    for (const char* path : {"/f/um.png", "/f/dois.png", "/f/tres.png"}) {
+        new_document_tab(*app);
+        test::give_page(*app, 10, 10, path);
+    }
+    ASSERT_EQ(app->docs.size(), 3u);
+    ASSERT_EQ(app->current_doc, 2u);
+    press({key(Key::Tab, kCtrl)});
+    EXPECT_EQ(app->current_doc, 0u) << "from the last to the first";
+    press({key(Key::Tab, kCtrlShift)});
+    EXPECT_EQ(app->current_doc, 2u) << "and back from the first to the last";
+    press({key(Key::Tab, kCtrlShift), key(Key::Tab, kCtrl)});
+    EXPECT_EQ(app->current_doc, 1u) << "both in one frame: only back";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "app/platform/input_event.h"
 #include "app/platform/texture.h"
 #include "app/preferences.h"
+#include "core/formats/session_file.h"
 #include "core/model/document.h"
 
 namespace bw {
@@ -82,6 +83,9 @@ struct AppState {
     std::deque<InputEvent> input_queue;  // synthetic events, injected one per frame
     std::optional<std::filesystem::path> documents_folder;
     std::optional<std::filesystem::path> session_path;
+    // Recovery copies of the previous run that were not restored because the program started
+    // with a file: the session file keeps listing them, so the next start offers them again.
+    std::vector<SessionDoc> carried_session;
     std::chrono::steady_clock::time_point start_instant = std::chrono::steady_clock::now();
 
     std::shared_ptr<PickedColourSlot> picked_colour = std::make_shared<PickedColourSlot>();

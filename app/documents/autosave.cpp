@@ -92,6 +92,26 @@ std::string session_text(const AppState& app) {
             w.null();
         w.end_object();
     }
+    for (const SessionDoc& carried : app.carried_session) {
+        const std::filesystem::path copy(carried.auto_path);
+        bool open_now = false;
+        for (size_t i = 0; i < app.docs.size() && !open_now; ++i) {
+            const bool current = i == app.current_doc;
+            if (!current && !app.docs[i]) continue;
+            const auto mine = autosave_copy_path(current ? app.autosave : app.docs[i]->autosave);
+            open_now = mine && same_path(*mine, copy);
+        }
+        if (open_now) continue;
+        w.begin_object();
+        w.key("auto");
+        w.string(carried.auto_path);
+        w.key("original");
+        if (carried.original)
+            w.string(*carried.original);
+        else
+            w.null();
+        w.end_object();
+    }
     w.end_array();
     w.end_object();
     return w.take();

@@ -36,15 +36,25 @@ bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::pat
     return is_regular_file_not_link(copy);
 }
 
-void restore_session(AppState& app) {
-    if (!app.session_path || !app.documents_folder) return;
+namespace {
+
+// The entries of the previous run's session file, or none when it cannot be read.
+std::vector<SessionEntry> previous_session(const AppState& app) {
+    if (!app.session_path || !app.documents_folder) return {};
     Result<std::vector<uint8_t>> bytes = read_file_bytes(*app.session_path);
-    if (!bytes) return;
+    if (!bytes) return {};
     Result<std::vector<SessionEntry>> entries = read_session(*bytes);
-    if (!entries) return;
+    if (!entries) return {};
+    return std::move(*entries);
+}
+
+}  // namespace
+
+void restore_session(AppState& app) {
+    const std::vector<SessionEntry> entries = previous_session(app);
 
     std::vector<std::filesystem::path> restored;
-    for (const SessionEntry& entry : *entries) {
+    for (const SessionEntry& entry : entries) {
         if (!trusted_session_entry(entry, *app.documents_folder, restored)) continue;
         const std::filesystem::path copy(entry.auto_path);
         Result<std::vector<uint8_t>> content = read_file_bytes(copy);
@@ -72,6 +82,9 @@ void restore_session(AppState& app) {
 
 void open_startup_documents(AppState& app, const std::optional<std::filesystem::path>& startup_path) {
     if (startup_path) {
+        // The previous run's copies are not opened now, but they stay listed for the next start.
+        for (SessionEntry& entry : previous_session(app))
+            if (trusted_session_entry(entry, *app.documents_folder, {})) app.carried_session.push_back(std::move(entry));
         open_file(app, *startup_path, false, 0.0);
         return;
     }

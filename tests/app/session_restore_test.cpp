@@ -76,13 +76,23 @@ TEST(SessionRestore, TheChangedDocumentsComeBackFromTheirCopies) {
     EXPECT_EQ(read_text(dir.path / "session.json"), session_text(*app));
 }
 
-TEST(SessionRestore, AFileOnTheCommandLineSkipsTheSession) {
+TEST(SessionRestore, AFileOnTheCommandLineSkipsTheSessionButKeepsItsCopiesListed) {
     TempDir dir;
     auto app = test::state_in(dir);
-    std::ofstream(dir.path / "session.json") << "{\"docs\": [{\"auto\": \"x\"}]}";
+    const auto copy = *app->documents_folder / "Image1.bwnb";
+    std::filesystem::create_directories(copy.parent_path());
+    std::ofstream(copy) << "left by a crash";
+    std::ofstream(dir.path / "session.json")
+        << "{\"docs\": [{\"auto\": \"x\"}, {\"auto\": \"" + copy.string() + "\", \"original\": \"/a/b.png\"}]}";
     open_startup_documents(*app, dir.path / "missing.png");
     EXPECT_EQ(app->status_text.rfind("Erro ao abrir: ", 0), 0u);
     EXPECT_EQ(app->docs.size(), 1u);
+    // Whatever this run writes, the next start still finds the copy (and not the untrusted entry).
+    write_session(*app);
+    const std::string session = read_text(dir.path / "session.json");
+    EXPECT_NE(session.find(copy.string()), std::string::npos) << session;
+    EXPECT_NE(session.find("/a/b.png"), std::string::npos) << session;
+    EXPECT_EQ(session.find("\"x\""), std::string::npos) << session;
 }
 
 }  // namespace

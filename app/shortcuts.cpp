@@ -147,8 +147,10 @@ struct ToolLetter {
     Tool tool;
 };
 
-constexpr std::array<ToolLetter, 10> kToolLetters{{
-    {'v', Tool::Move}, {'s', Tool::Arrow}, {'a', Tool::Arrow}, {'r', Tool::Rectangle}, {'c', Tool::Circle},
+// M, G and B are the letters the toolbar's hover texts and the shortcuts window give the
+// Selection, Gradient and Eraser tools; they come first, so the others win a shared frame.
+constexpr std::array<ToolLetter, 13> kToolLetters{{
+    {'m', Tool::Select}, {'g', Tool::Gradient}, {'b', Tool::Eraser}, {'v', Tool::Move}, {'s', Tool::Arrow}, {'a', Tool::Arrow}, {'r', Tool::Rectangle}, {'c', Tool::Circle},
     {'e', Tool::Circle}, {'l', Tool::Line}, {'d', Tool::Pen}, {'p', Tool::Polygon}, {'t', Tool::Text},
 }};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/commands/selection_commands.h"
 #include "app/document_fixtures.h"
 #include "app/documents/document_tabs.h"
@@ -76,6 +78,14 @@ TEST_F(KeyboardShortcuts, FocusDecidesWhoGetsTheKeys) {
     EXPECT_EQ(app->current_tool, Tool::Text) << "the later letter in the table wins";
     press({key(key_of('d'), Mods{.shift = true})});
     EXPECT_EQ(app->current_tool, Tool::Text) << "letters take no modifiers";
+    // Every letter the toolbar's hover texts promise picks its tool.
+    const std::pair<char, Tool> letters[] = {{'m', Tool::Select}, {'g', Tool::Gradient}, {'b', Tool::Eraser},
+                                             {'s', Tool::Arrow},  {'r', Tool::Rectangle}, {'c', Tool::Circle},
+                                             {'l', Tool::Line},   {'d', Tool::Pen},       {'p', Tool::Polygon}};
+    for (const auto& [letter, tool] : letters) {
+        press({key(key_of(letter))});
+        EXPECT_EQ(app->current_tool, tool) << letter;
+    }
 }
 
 TEST_F(KeyboardShortcuts, EscapeStepsBackOneThingAtATime) {

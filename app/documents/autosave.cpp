@@ -19,11 +19,14 @@ bool exists_on_disk(const std::filesystem::path& p) {
     return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-bool is_taken(const std::filesystem::path& candidate, const std::vector<std::filesystem::path>& taken) {
-    if (exists_on_disk(candidate)) return true;
+bool is_taken_by(const std::filesystem::path& candidate, const std::vector<std::filesystem::path>& taken) {
     for (const auto& t : taken)
         if (same_path(t, candidate)) return true;
     return false;
+}
+
+bool is_taken(const std::filesystem::path& candidate, const std::vector<std::filesystem::path>& taken) {
+    return exists_on_disk(candidate) || is_taken_by(candidate, taken);
 }
 
 }  // namespace
@@ -71,43 +74,32 @@ void autosave_current(AppState& app) {
 }
 
 std::string session_text(const AppState& app) {
+    // This run's documents with a copy, then the previous run's copies still waiting.
+    std::vector<SessionDoc> docs;
+    std::vector<std::filesystem::path> listed;
+    for (size_t i = 0; i < app.docs.size(); ++i) {
+        const bool current = i == app.current_doc;
+        if (!current && !app.docs[i]) continue;
+        const auto copy = autosave_copy_path(current ? app.autosave : app.docs[i]->autosave);
+        if (!copy) continue;
+        const auto& doc_path = current ? app.doc_path : app.docs[i]->doc_path;
+        docs.push_back({path_text(*copy), doc_path ? std::optional(path_text(*doc_path)) : std::nullopt});
+        listed.push_back(*copy);
+    }
+    for (const SessionDoc& carried : app.carried_session)
+        if (!is_taken_by(std::filesystem::path(carried.auto_path), listed)) docs.push_back(carried);
+
     JsonWriter w(true);
     w.begin_object();
     w.key("docs");
     w.begin_array();
-    for (size_t i = 0; i < app.docs.size(); ++i) {
-        const bool current = i == app.current_doc;
-        if (!current && !app.docs[i]) continue;
-        const AutosaveState& state = current ? app.autosave : app.docs[i]->autosave;
-        const auto& doc_path = current ? app.doc_path : app.docs[i]->doc_path;
-        const auto copy = autosave_copy_path(state);
-        if (!copy) continue;
+    for (const SessionDoc& d : docs) {
         w.begin_object();
         w.key("auto");
-        w.string(path_text(*copy));
+        w.string(d.auto_path);
         w.key("original");
-        if (doc_path)
-            w.string(path_text(*doc_path));
-        else
-            w.null();
-        w.end_object();
-    }
-    for (const SessionDoc& carried : app.carried_session) {
-        const std::filesystem::path copy(carried.auto_path);
-        bool open_now = false;
-        for (size_t i = 0; i < app.docs.size() && !open_now; ++i) {
-            const bool current = i == app.current_doc;
-            if (!current && !app.docs[i]) continue;
-            const auto mine = autosave_copy_path(current ? app.autosave : app.docs[i]->autosave);
-            open_now = mine && same_path(*mine, copy);
-        }
-        if (open_now) continue;
-        w.begin_object();
-        w.key("auto");
-        w.string(carried.auto_path);
-        w.key("original");
-        if (carried.original)
-            w.string(*carried.original);
+        if (d.original)
+            w.string(*d.original);
         else
             w.null();
         w.end_object();

@@ -20,8 +20,9 @@ Result<uint64_t> file_size_of(const std::filesystem::path& path) {
 }
 
 Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail(os_error_text(errno));
     struct Closer {
@@ -32,12 +33,14 @@ Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) 
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(os_error_text(errno));
     if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
+    // A pipe or a device has no end to read up to (/dev/zero would fill the memory).
+    if (!S_ISREG(st.st_mode)) return fail(os_error_text(EINVAL));
     std::vector<uint8_t> bytes;
     try {
         // The size is a hint only: a file may grow or shrink while it is read, and some
-        // (pipes, /proc) report none. One byte more than the size lets the end be seen
-        // without growing the buffer.
-        const size_t want = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+        // (/proc) report none. One byte more than the size lets the end be seen without
+        // growing the buffer.
+        const size_t want = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
         bytes.resize(want);
         size_t used = 0;
         while (true) {

@@ -142,6 +142,8 @@ void on_contents(GtkClipboard*, GtkSelectionData* sd, gpointer data) {
 
 void on_targets(GtkClipboard* cb, GdkAtom* atoms, gint n, gpointer data) {
     std::unique_ptr<ImageReadRef> read(static_cast<ImageReadRef*>(data));
+    // A reader that gave up waiting for the formats takes no picture either: none is fetched.
+    if (read->use_count() == 1) return;
     for (const char* format : kClipboardImageFormats) {
         const GdkAtom wanted = gdk_atom_intern(format, FALSE);
         for (gint i = 0; atoms && i < n; ++i) {

@@ -121,10 +121,12 @@ void frame_ui(AppState& app, FrameContext& fx) {
     take_text_preview(app);                          // 9
     if (app.docs.size() > 1) {                       // 10
         const float pad = 8.0f;
-        const float height = tabs_bar_height(app, layout.rest.width() - 2 * pad);
+        // Built once: each label asks whether its document has unsaved work.
+        const std::vector<TabLabel> labels = tab_labels(app);
+        const float height = tabs_bar_height(labels, layout.rest.width() - 2 * pad);
         const ScreenRect tabs = take_strip(layout, PanelEdge::Top, std::max(height, kMinBarHeight));
         begin_panel("##tabs_panel", tabs, PanelEdge::Top, pad, 2.0f);
-        tabs_bar(app, fx);
+        tabs_bar(app, fx, labels);
         end_panel();
     }
     update_layer_textures(app);  // 11

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/document_action.h"
@@ -75,8 +76,10 @@ bool panel_toggle_button(bool open);
 // Takes the live text the panels left for the text object being edited into `text_preview`.
 void take_text_preview(AppState& app);
 
-// The document tabs strip's contents (shown while two or more documents are open).
-void tabs_bar(AppState& app, FrameContext& fx);
+// The document tabs strip's contents (shown while two or more documents are open), with
+// the labels its height was worked out from.
+struct TabLabel;
+void tabs_bar(AppState& app, FrameContext& fx, const std::vector<TabLabel>& tabs);
 
 // Releases textures of layers that are gone and redraws the out-of-date ones.
 void update_layer_textures(AppState& app);

@@ -132,11 +132,18 @@ void layer_row(AppState& app, FrameContext& fx, const Layer& layer) {
     ImGui::PopID();
 }
 
-bool button(const char* label, bool enabled, const std::string& hint = {}) {
+bool button(const char* label, bool enabled) {
     ImGui::BeginDisabled(!enabled);
     const bool clicked = ImGui::Button(label);
     ImGui::EndDisabled();
-    if (!hint.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hint.c_str());
+    return clicked;
+}
+
+// `hint()` gives the hover text; it is built only while the button is hovered.
+template <class Hint>
+bool button(const char* label, bool enabled, Hint hint) {
+    const bool clicked = button(label, enabled);
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", std::string(hint()).c_str());
     return clicked;
 }
 
@@ -233,15 +240,17 @@ void layers_panel(AppState& app, FrameContext& fx) {
     ImGui::SameLine();
     if (button(tr_c("Descer"), has_current)) move_layer_down(app);
     ImGui::SameLine();
-    if (button(tr_c("Excluir"), has_current, std::string(tr("Del")))) delete_selected_layers(app);
+    if (button(tr_c("Excluir"), has_current, [] { return tr("Del"); })) delete_selected_layers(app);
 
-    const std::string key(kCommandKeyName);
+    const auto with_key = [](std::string_view text) {
+        return [text] { return tr_fmt(text, {{"key", std::string(kCommandKeyName)}}); };
+    };
     const auto index = has_current ? doc.layer_index(*doc.current_layer) : std::nullopt;
     if (button(tr_c("Mesclar Abaixo"), index && *index > 0,
-               tr_fmt("Mescla a camada selecionada com a de baixo  ({key}+E)", {{"key", key}})))
+               with_key("Mescla a camada selecionada com a de baixo  ({key}+E)")))
         merge_down(app, fx.time);
     ImGui::SameLine();
-    if (button(tr_c("Duplicar"), has_current, tr_fmt("Duplicar camada  ({key}+J)", {{"key", key}})))
+    if (button(tr_c("Duplicar"), has_current, with_key("Duplicar camada  ({key}+J)")))
         duplicate_layers(app, fx.time);
 }
 

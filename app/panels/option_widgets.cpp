@@ -135,11 +135,16 @@ uint8_t percent_to_alpha(float percent) { return round_to_byte(percent * 2.55f);
 
 bool opacity_slider(Rgba& colour) {
     float v = alpha_to_percent(colour[3]);
-    // The suffix is text, not a format: its "%" must stay a percent sign.
-    std::string format = "%.0f";
-    for (char ch : tr("% opaca")) {
-        format += ch;
-        if (ch == '%') format += '%';
+    // The suffix is text, not a format: its "%" must stay a percent sign. Built again only
+    // when the language gives another suffix.
+    static std::string suffix, format;
+    if (const std::string_view now = tr("% opaca"); format.empty() || now != suffix) {
+        suffix = now;
+        format = "%.0f";
+        for (char ch : now) {
+            format += ch;
+            if (ch == '%') format += '%';
+        }
     }
     ImGui::PushID(&colour);
     const bool changed = ImGui::SliderFloat("##opacity", &v, 0.0f, 100.0f, format.c_str());

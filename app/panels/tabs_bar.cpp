@@ -62,8 +62,7 @@ std::vector<TabLabel> tab_labels(const AppState& app) {
     return out;
 }
 
-float tabs_bar_height(const AppState& app, float width) {
-    const std::vector<TabLabel> tabs = tab_labels(app);
+float tabs_bar_height(const std::vector<TabLabel>& tabs, float width) {
     const std::vector<int> rows = tab_rows(tabs, width);
     const int count = rows.empty() ? 1 : rows.back() + 1;
     return static_cast<float>(count) * ImGui::GetFrameHeightWithSpacing() + 4.0f;
@@ -77,8 +76,7 @@ void apply_tab_requests(AppState& app, const TabRequests& requests, FrameContext
     }
 }
 
-void tabs_bar(AppState& app, FrameContext& fx) {
-    const std::vector<TabLabel> tabs = tab_labels(app);
+void tabs_bar(AppState& app, FrameContext& fx, const std::vector<TabLabel>& tabs) {
     const std::vector<int> rows = tab_rows(tabs, ImGui::GetContentRegionAvail().x);
     TabRequests requests;
     for (size_t i = 0; i < tabs.size(); ++i) {

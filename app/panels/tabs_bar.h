@@ -21,9 +21,9 @@ struct TabLabel {
 // for the others.
 std::vector<TabLabel> tab_labels(const AppState& app);
 
-// The strip's height for the tabs laid out in rows of at most `width` points (needs the
+// The strip's height for `tabs` laid out in rows of at most `width` points (needs the
 // interface font).
-float tabs_bar_height(const AppState& app, float width);
+float tabs_bar_height(const std::vector<TabLabel>& tabs, float width);
 
 // What a click on the strip asked for, carried out after the strip is drawn: switching makes
 // the tab current; closing makes it current, then asks to close it.

@@ -42,9 +42,12 @@ bool text_style_section(AppState& app) {
     Layer* layer = target ? doc.find_layer(*target) : nullptr;
     ShapeObject* box = layer ? layer->shape() : nullptr;
     if (!box || box->tool != Tool::Text) return style_editor(Tool::Text, app.prefs.styles.text);
-    const ShapeObject before = *box;
+    // The editor changes the style alone; the box as it was is put together only on a change.
+    const Style style_before = box->style;
     set_radius_limits(*box);
     if (!style_editor(Tool::Text, box->style)) return false;
+    ShapeObject before = *box;
+    before.style = style_before;
     commit_text_style_change(app, layer->id, before);
     return true;
 }

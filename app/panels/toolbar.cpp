@@ -23,21 +23,21 @@ struct RowLook {
     ImVec2 min, max;
     Rgba fg;
     bool clicked;
+    bool hovered;  // the caller shows the row's hover text, built only then
 };
 
-// The row's rectangle, background, hover text and click; the caller paints the icon.
-RowLook tool_row_frame(const char* id, bool current, const std::string& hint, const UiPalette& p) {
+// The row's rectangle, background and click; the caller paints the icon.
+RowLook tool_row_frame(const char* id, bool current, const UiPalette& p) {
     RowLook r;
     r.min = ImGui::GetCursorScreenPos();
     const float w = ImGui::GetContentRegionAvail().x;
     r.clicked = ImGui::InvisibleButton(id, ImVec2(w > 1 ? w : 1, kRowHeight));
     r.max = ImVec2(r.min.x + w, r.min.y + kRowHeight);
-    const bool hovered = ImGui::IsItemHovered();
-    if (hovered) ImGui::SetTooltip("%s", hint.c_str());
+    r.hovered = ImGui::IsItemHovered();
     ImDrawList* d = ImGui::GetWindowDrawList();
     if (current)
         d->AddRectFilled(r.min, r.max, im(p.selection_fill), 8.0f);
-    else if (hovered)
+    else if (r.hovered)
         d->AddRectFilled(r.min, r.max, im(p.hovered_fill), 8.0f);
     r.fg = current ? Rgba{255, 255, 255, 255} : Rgba{p.text.r, p.text.g, p.text.b, p.text.a};
     return r;
@@ -72,9 +72,10 @@ void toolbar(AppState& app, FrameContext&) {
     // The rows touch, so the column holds every tool and the zoom row in a small window.
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     for (const ToolRow& row : kToolRows) {
-        const std::string id = "##tool" + std::to_string(static_cast<int>(row.tool));
-        const RowLook r = tool_row_frame(id.c_str(), app.current_tool == row.tool,
-                                         tr_fmt("Atalho: {k}", {{"k", std::string(1, row.letter)}}), p);
+        ImGui::PushID(static_cast<int>(row.tool));
+        const RowLook r = tool_row_frame("##tool", app.current_tool == row.tool, p);
+        ImGui::PopID();
+        if (r.hovered) ImGui::SetTooltip("%s", tr_fmt("Atalho: {k}", {{"k", std::string(1, row.letter)}}).c_str());
         const float cy = (r.min.y + r.max.y) / 2;
         const PointF icon{r.min.x + 24 - 13.2f, cy - 9};
         ImDrawList* d = ImGui::GetWindowDrawList();
@@ -85,9 +86,10 @@ void toolbar(AppState& app, FrameContext&) {
         if (r.clicked) choose_tool(app, row.tool);
     }
 
-    const RowLook g = tool_row_frame(
-        "##dot_grid", app.grid_mode != 0,
-        std::string(tr("Grade de pontos, só na tela (não é salva). Cada clique: cor do fundo, cor oposta, desligada.")), p);
+    const RowLook g = tool_row_frame("##dot_grid", app.grid_mode != 0, p);
+    if (g.hovered)
+        ImGui::SetTooltip(
+            "%s", tr_c("Grade de pontos, só na tela (não é salva). Cada clique: cor do fundo, cor oposta, desligada."));
     const float cy = (g.min.y + g.max.y) / 2;
     for (float dx : {18.0f, 24.0f, 30.0f})
         for (float dy : {-6.0f, 0.0f, 6.0f})

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -23,14 +22,6 @@ namespace bw {
 namespace {
 
 bool has_page(const Document& doc) { return doc.width != 0 && doc.height != 0; }
-
-// The rectangle [x, x + w) × [y, y + h) of `image`, which must lie inside it.
-PixelBuffer cut_out(const PixelBuffer& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
-    PixelBuffer out(w, h);
-    for (uint32_t row = 0; row < h; ++row)
-        std::memcpy(out.pixel(0, row), image.pixel(x, y + row), size_t{w} * 4);
-    return out;
-}
 
 void report(AppState& app, bool copied, const char* done, const char* refused, double time) {
     set_status(app, std::string(tr(copied ? done : refused)), time);
@@ -57,8 +48,8 @@ void copy_layer_image(AppState& app, double time) {
         set_status(app, std::string(tr("Esta camada está vazia.")), time);
         return;
     }
-    PixelBuffer cropped = cut_out(*alone, box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0);
-    report(app, put_clipboard_image(app, std::move(cropped)), "Camada copiada.", "Não consegui copiar a camada.", time);
+    report(app, put_clipboard_image(app, crop_pixels(*alone, *box)), "Camada copiada.", "Não consegui copiar a camada.",
+           time);
 }
 
 void copy_selection_image(AppState& app, bool merged, double time) {
@@ -79,7 +70,7 @@ void copy_selection_image(AppState& app, bool merged, double time) {
         set_status(app, std::string(tr("Nada para copiar.")), time);
         return;
     }
-    PixelBuffer part = cut_out(*image, x0, y0, w, h);
+    PixelBuffer part = crop_pixels(*image, {x0, y0, x0 + w, y0 + h});
     // Only the cut-out part is scaled: the pixels outside the bounds are not copied anyway.
     for (uint32_t y = 0; y < h; ++y) {
         uint8_t* px = part.pixel(0, y);

@@ -9,6 +9,13 @@ namespace bw {
 
 void close_text_editing(AppState& app) { app.text_edit.reset(); }
 
+const SelectionMask* page_selection(const Document& doc) {
+    const std::optional<SelectionMask>& s = doc.selection;
+    if (!s || s->width != doc.width || s->height != doc.height || s->mask.size() != size_t{s->width} * s->height)
+        return nullptr;
+    return &*s;
+}
+
 void end_text_editing(AppState& app) {
     if (!app.text_edit) return;
     const TextEditSession session = *app.text_edit;

@@ -24,6 +24,10 @@ void close_text_editing(AppState& app);
 // bytes differ.
 bool selection_changed(const std::optional<SelectionMask>& before, const std::optional<SelectionMask>& after);
 
+// The document's selection when it covers the page it was made on; nothing without one or
+// for a stale one.
+const SelectionMask* page_selection(const Document& doc);
+
 // Records one undo step that brings `before` back, when the selection changed since; the
 // edit revision counter is kept, so a selection change alone is no unsaved work.
 void record_selection_change(AppState& app, std::optional<SelectionMask> before);

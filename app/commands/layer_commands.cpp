@@ -59,13 +59,6 @@ void replace_with_pixels(Layer& layer, PixelBuffer pixels, int32_t x, int32_t y)
     layer.opacity = 1.0f;
 }
 
-PixelBuffer crop(const PixelBuffer& image, const PixelRect& r) {
-    PixelBuffer out(r.x1 - r.x0, r.y1 - r.y0);
-    for (uint32_t y = r.y0; y < r.y1; ++y)
-        std::memcpy(out.pixel(0, y - r.y0), image.pixel(r.x0, y), static_cast<size_t>(out.width) * 4);
-    return out;
-}
-
 // alpha × mask ÷ 255 (integer division) for every pixel of a page-sized image.
 void weight_alpha_by_mask(PixelBuffer& image, const SelectionMask& sel) {
     const size_t n = image.pixel_count();
@@ -73,10 +66,6 @@ void weight_alpha_by_mask(PixelBuffer& image, const SelectionMask& sel) {
         uint8_t& a = image.data[i * 4 + 3];
         a = static_cast<uint8_t>(uint32_t{a} * sel.mask[i] / 255u);
     }
-}
-
-bool mask_fits_page(const SelectionMask& sel, const Document& doc) {
-    return sel.width == doc.width && sel.height == doc.height && sel.mask.size() == size_t{sel.width} * sel.height;
 }
 
 void merge_several(AppState& app, const std::vector<LayerId>& ids) {
@@ -116,7 +105,8 @@ void merge_into_lower(AppState& app) {
     if (!image) return;  // the step just recorded restores an unchanged state
     Layer& lower = doc.layers[*k - 1];
     if (auto box = alpha_bounds(*image))
-        replace_with_pixels(lower, crop(*image, *box), static_cast<int32_t>(box->x0), static_cast<int32_t>(box->y0));
+        replace_with_pixels(lower, crop_pixels(*image, *box), static_cast<int32_t>(box->x0),
+                            static_cast<int32_t>(box->y0));
     else
         replace_with_pixels(lower, PixelBuffer(1, 1), 0, 0);
     lower.visible = true;
@@ -148,10 +138,10 @@ void copy_selection_to_layer(AppState& app, LayerId id) {
     const auto i = doc.layer_index(id);
     if (!i) return;
     auto image = render_layer_alone(doc, id);
-    const SelectionMask& sel = *doc.selection;
-    if (!image || image->width != sel.width || image->height != sel.height || !mask_fits_page(sel, doc)) return;
+    const SelectionMask* sel = page_selection(doc);
+    if (!image || !sel || image->width != sel->width || image->height != sel->height) return;
     push_undo_snapshot(doc);
-    weight_alpha_by_mask(*image, sel);
+    weight_alpha_by_mask(*image, *sel);
     insert_pixel_layer(doc, *i + 1, std::move(*image), 0, 0, next_layer_name(doc.layers, "Seleção"));
     set_document_status(doc, std::string(tr("Seleção copiada para uma camada nova.")));
 }
@@ -172,7 +162,7 @@ void gather_into_layer(AppState& app, const std::vector<LayerId>& ids) {
     }
     auto image = flatten_layers(gathered, doc.width, doc.height);
     if (!image) return;
-    if (doc.selection && mask_fits_page(*doc.selection, doc)) weight_alpha_by_mask(*image, *doc.selection);
+    if (const SelectionMask* sel = page_selection(doc)) weight_alpha_by_mask(*image, *sel);
     push_undo_snapshot(doc);
     const size_t at = ids.empty() ? doc.layers.size() : top_selected + 1;
     const std::string base(ids.empty() ? tr("Visíveis") : tr("Cópia"));
@@ -248,8 +238,7 @@ void delete_selected_layers(AppState& app) {
 bool lift_selection_to_layer(AppState& app, double time) {
     end_text_editing(app);
     Document& doc = app.doc;
-    if (!doc.selection || !doc.current_layer || !doc.find_layer(*doc.current_layer) ||
-        !mask_fits_page(*doc.selection, doc)) {
+    if (!page_selection(doc) || !doc.current_layer || !doc.find_layer(*doc.current_layer)) {
         after_edit_bookkeeping(app, time);
         return false;
     }

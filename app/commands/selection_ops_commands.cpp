@@ -10,17 +10,6 @@
 #include "core/render/layer_ops.h"
 
 namespace bw {
-namespace {
-
-// The selection when it covers the page it was made on (a stale one counts as none).
-const SelectionMask* page_selection(const Document& doc) {
-    const std::optional<SelectionMask>& s = doc.selection;
-    if (!s || s->width != doc.width || s->height != doc.height || s->mask.size() != size_t{s->width} * s->height)
-        return nullptr;
-    return &*s;
-}
-
-}  // namespace
 
 void open_selection_ops_dialog(AppState& app, SelectionOpsKind kind) {
     app.selection_ops_dialog = SelectionOpsDialogState{};

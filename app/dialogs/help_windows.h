@@ -1,6 +1,6 @@
 // The help windows of the frame: about, what's new and shortcuts, each shown while its
-// flag in `AppState` is set and cleared when the window is closed. Their contents are
-// built anew in every frame a window is open.
+// flag in `AppState` is set and cleared when the window is closed. The about and what's-new
+// texts are built once for the interface language and kept.
 #pragma once
 
 #include "app/app_state.h"

@@ -21,12 +21,6 @@ constexpr std::array<char16_t, 32> kCp1252High{
 
 char32_t cp1252_char(uint8_t b) { return b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : b; }
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 // Byte length of the white space at the start of `s` (invalid bytes count as text).
 size_t leading_space(std::string_view s) {
     size_t pos = 0;
@@ -50,19 +44,14 @@ size_t without_trailing_space(std::string_view s) {
 
 bool all_space(std::string_view s) { return leading_space(s) == s.size(); }
 
-std::string_view trim(std::string_view s) {
-    s.remove_prefix(leading_space(s));
-    return s.substr(0, without_trailing_space(s));
-}
-
 // The link target of a field instruction: the first quoted or bare word after HYPERLINK.
 std::optional<std::string> hyperlink_target(std::string_view instruction) {
     constexpr std::string_view kWord = "HYPERLINK";
-    std::string_view s = trim(instruction);
+    std::string_view s = trim_white_space(instruction);
     if (!s.starts_with(kWord)) return std::nullopt;
-    s = trim(s.substr(kWord.size()));
+    s = trim_white_space(s.substr(kWord.size()));
     while (!s.empty() && s.front() == '"') s.remove_prefix(1);
-    s = trim(s.substr(0, s.find('"')));
+    s = trim_white_space(s.substr(0, s.find('"')));
     if (s.empty()) return std::nullopt;
     return std::string(s);
 }

@@ -1,6 +1,5 @@
-// The contents of the about and what's-new windows, built anew in every frame a window is
-// open: the about document of the interface language with the version filled in, and the
-// latest releases of the release notes.
+// The contents of the about and what's-new windows: the about document of the interface
+// language with the version filled in, and the latest releases of the release notes.
 #pragma once
 
 #include <string_view>

@@ -179,6 +179,13 @@ std::optional<PixelRect> alpha_bounds(const PixelBuffer& image) {
     return PixelRect{x0, y0, x1, y1};
 }
 
+PixelBuffer crop_pixels(const PixelBuffer& image, const PixelRect& r) {
+    PixelBuffer out(r.x1 - r.x0, r.y1 - r.y0);
+    for (uint32_t y = r.y0; y < r.y1; ++y)
+        std::memcpy(out.pixel(0, y - r.y0), image.pixel(r.x0, y), static_cast<size_t>(out.width) * 4);
+    return out;
+}
+
 std::optional<PlacedPixels> render_layer_cropped(const Layer& layer, uint32_t width, uint32_t height) {
     std::vector<Layer> one;
     one.push_back(clone_layer(layer));
@@ -190,9 +197,7 @@ std::optional<PlacedPixels> render_layer_cropped(const Layer& layer, uint32_t wi
     if (!box) return PlacedPixels{std::move(*flat), 0, 0};
     const uint32_t cw = box->x1 - box->x0, ch = box->y1 - box->y0;
     if (cw == flat->width && ch == flat->height) return PlacedPixels{std::move(*flat), 0, 0};
-    PixelBuffer crop(cw, ch);
-    for (uint32_t y = 0; y < ch; ++y) std::memcpy(crop.pixel(0, y), flat->pixel(box->x0, box->y0 + y), cw * 4);
-    return PlacedPixels{std::move(crop), static_cast<int32_t>(box->x0), static_cast<int32_t>(box->y0)};
+    return PlacedPixels{crop_pixels(*flat, *box), static_cast<int32_t>(box->x0), static_cast<int32_t>(box->y0)};
 }
 
 }  // namespace bw

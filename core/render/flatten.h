@@ -45,4 +45,7 @@ struct PixelRect {
 };
 std::optional<PixelRect> alpha_bounds(const PixelBuffer& image);
 
+// The pixels of `image` inside `r`, which must lie inside it.
+PixelBuffer crop_pixels(const PixelBuffer& image, const PixelRect& r);
+
 }  // namespace bw

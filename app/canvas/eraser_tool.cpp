@@ -13,12 +13,6 @@
 #include "imgui.h"
 
 namespace bw {
-namespace {
-
-float sixteenth(float v) { return std::round(v * 16.0f) / 16.0f; }
-
-}  // namespace
-
 void eraser_drag_step(AppState& app, const ToolPointer& pointer) {
     Document& doc = app.doc;
     if (!doc.erase_gesture) return;
@@ -30,8 +24,8 @@ void eraser_drag_step(AppState& app, const ToolPointer& pointer) {
         erase_objects(doc, PointF{g.last_x, g.last_y}, pointer.image, size);
     } else if (Layer* layer = doc.find_layer(g.layer); layer && layer->pixels()) {
         const PixelContent& px = *layer->pixels();
-        const PointF to{sixteenth(pointer.image.x - static_cast<float>(px.x) - static_cast<float>(g.at_x)),
-                        sixteenth(pointer.image.y - static_cast<float>(px.y) - static_cast<float>(g.at_y))};
+        const PointF to{stroke_grid(pointer.image.x - static_cast<float>(px.x) - static_cast<float>(g.at_x)),
+                        stroke_grid(pointer.image.y - static_cast<float>(px.y) - static_cast<float>(g.at_y))};
         if (to.x != g.last_x || to.y != g.last_y) {
             if (px.ink) {
                 StrokeList& strokes = ink_strokes_mut(*layer);

@@ -338,6 +338,15 @@ void clear_layer_textures(AppState& app, const TextureBackend& gpu) {
     app.preview_texture.reset();
 }
 
+const TextBoxMeasure* text_picture_measure(const AppState& app, LayerId layer, const ShapeObject& box) {
+    const auto it = app.layer_texture_cache.entries.find(layer);
+    if (it == app.layer_texture_cache.entries.end() || !it->second.text) return nullptr;
+    const TextPictureSource& source = *it->second.text;
+    // The layout depends on the text and the style alone; the place and the turn are the box's.
+    if (source.box.text != box.text || !(source.box.style == box.style)) return nullptr;
+    return &source.measure;
+}
+
 void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& e, const CanvasView& view, float opacity,
                         const ScreenRect& clip) {
     if (e.place) draw_layer_texture(draw, e, *e.place, view, opacity, clip);

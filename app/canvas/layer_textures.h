@@ -18,6 +18,10 @@
 struct ImDrawList;
 
 namespace bw {
+struct TextBoxMeasure;  // core/render/text_box.h
+}
+
+namespace bw {
 
 // Tile side in pixels (a little less where the device's limit is lower). Small enough that a
 // stroke reaching an empty tile creates it within a frame.
@@ -59,6 +63,10 @@ void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& entry, const 
 // The same, with the picture stretched into `place` instead of the entry's own.
 void draw_layer_texture(ImDrawList* draw, const LayerTextureEntry& entry, const LayerRect& place, const CanvasView& view,
                         float opacity, const ScreenRect& clip);
+
+// The layout a text layer's picture was made from, when that picture shows exactly `box`'s
+// text in its style; null otherwise, and the box is to be laid out anew.
+const TextBoxMeasure* text_picture_measure(const AppState& app, LayerId layer, const ShapeObject& box);
 
 // The layer under a page point: first among the visible selected layers, then among all
 // visible layers, from the top down, by their rectangles (edges included). Layers without a

@@ -13,10 +13,11 @@
 namespace bw {
 namespace {
 
-bool has_picture(const AppState& app, const Layer& l) {
-    if (!l.visible) return false;
+// The picture a shown layer has, if any.
+const LayerTextureEntry* picture_of(const AppState& app, const Layer& l) {
+    if (!l.visible) return nullptr;
     const auto it = app.layer_texture_cache.entries.find(l.id);
-    return it != app.layer_texture_cache.entries.end() && it->second.place;
+    return it != app.layer_texture_cache.entries.end() && it->second.place ? &it->second : nullptr;
 }
 
 ImU32 colour(Rgba c) { return IM_COL32(c[0], c[1], c[2], c[3]); }
@@ -43,7 +44,7 @@ void draw_everything(const AppState& app, ImDrawList* draw, const CanvasView& vi
     platform::begin_premultiplied_blend(draw);
     for (const Layer& l : app.doc.layers) {
         if (l.visible && draw_transformed_layer(draw, app, l, view, clip)) continue;
-        if (has_picture(app, l)) draw_layer_texture(draw, app.layer_texture_cache.entries.at(l.id), view, l.opacity, clip);
+        if (const LayerTextureEntry* e = picture_of(app, l)) draw_layer_texture(draw, *e, view, l.opacity, clip);
     }
     platform::end_premultiplied_blend(draw);
     if (!app.doc.notebook) draw_dot_grid(app, draw, page, clip);

@@ -15,9 +15,6 @@
 namespace bw {
 namespace {
 
-// Stroke points lie on a 1/16-pixel grid.
-float sixteenth(float v) { return std::round(v * 16.0f) / 16.0f; }
-
 // Room the page keeps around the pen: its half width and 34 pixels more.
 int64_t pen_reach(float width) { return ceil_sat<int64_t>(width / 2) + 34; }
 
@@ -97,8 +94,8 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
     Stroke stroke;
     stroke.at_x = floor_sat<int64_t>(lx);
     stroke.at_y = floor_sat<int64_t>(ly);
-    stroke.points.push_back(StrokePoint{sixteenth(lx - static_cast<float>(stroke.at_x)),
-                                        sixteenth(ly - static_cast<float>(stroke.at_y)), 1.0f});
+    stroke.points.push_back(StrokePoint{stroke_grid(lx - static_cast<float>(stroke.at_x)),
+                                        stroke_grid(ly - static_cast<float>(stroke.at_y)), 1.0f});
     stroke.pen = pen.kind;
     stroke.color = pen.color;
     stroke.size = width;
@@ -148,8 +145,8 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer) {
     state.mask_origin_x = sat_cast<int32_t>(double(px.x) + state.at_x);
     state.mask_origin_y = sat_cast<int32_t>(double(px.y) + state.at_y);
 
-    const PointF to{sixteenth(point.x - static_cast<float>(px.x) - static_cast<float>(state.at_x)),
-                    sixteenth(point.y - static_cast<float>(px.y) - static_cast<float>(state.at_y))};
+    const PointF to{stroke_grid(point.x - static_cast<float>(px.x) - static_cast<float>(state.at_x)),
+                    stroke_grid(point.y - static_cast<float>(px.y) - static_cast<float>(state.at_y))};
     const float d = std::hypot(to.x - state.last_x, to.y - state.last_y);
     if (!(d >= 0.5f)) {
         if (shift.dx != 0 || shift.dy != 0) after_edit_bookkeeping(app, pointer.time);

@@ -16,8 +16,6 @@
 namespace bw {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
-
 bool is_text(const ShapeObject* s) { return s && s->tool == Tool::Text; }
 
 // Whether the page point lies in the box as drawn: its rectangle at the rounded position,
@@ -26,15 +24,8 @@ bool box_contains(const ShapeObject& box, PointF p) {
     const auto [w, h] = text_box_size(box);
     const float x = std::round(box.a.x), y = std::round(box.a.y);
     const float cx = x + w / 2, cy = y + h / 2;
-    float px = p.x, py = p.y;
-    if (box.angle != 0.0f) {
-        const float rad = -box.angle * kDegToRad;
-        const float c = std::cos(rad), s = std::sin(rad);
-        const float dx = p.x - cx, dy = p.y - cy;
-        px = cx + c * dx - s * dy;
-        py = cy + s * dx + c * dy;
-    }
-    return px >= x && px <= x + w && py >= y && py <= y + h;
+    const PointF q = box.angle != 0.0f ? rotate_about(p, {cx, cy}, -box.angle) : p;
+    return q.x >= x && q.x <= x + w && q.y >= y && q.y <= y + h;
 }
 
 // A new session on the layer with caret and anchor at `caret`; the layer becomes the

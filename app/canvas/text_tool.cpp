@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/canvas/layer_textures.h"
 #include "app/canvas/text_session.h"
 #include "core/base/utf8.h"
+#include "core/render/text_box.h"
 #include "imgui.h"
 
 namespace bw {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
-
-PointF turned(PointF p, const TextBoxMetrics& m) {
-    if (m.angle == 0.0f) return p;
-    const float rad = m.angle * kDegToRad;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const float dx = p.x - m.centre.x, dy = p.y - m.centre.y;
-    return {m.centre.x + c * dx - s * dy, m.centre.y + s * dx + c * dy};
-}
+PointF turned(PointF p, const TextBoxMetrics& m) { return m.angle == 0.0f ? p : rotate_about(p, m.centre, m.angle); }
 
 ImVec2 im(PointF p) { return ImVec2(p.x, p.y); }
 
@@ -87,7 +81,9 @@ void draw_text_editing(AppState& app, CanvasPainter& painter) {
     const ShapeObject* box = edited_text(app);
     if (!box) return;
     const ShownBox shown = shown_box(*box, *app.text_edit);
-    const TextBoxMetrics m = text_box_metrics(shown.box);
+    // Laid out once for the layer's picture already, unless a hovered font shows instead.
+    const TextBoxMeasure* kept = text_picture_measure(app, app.text_edit->layer, shown.box);
+    const TextBoxMetrics m = kept ? text_box_metrics(shown.box, *kept) : text_box_metrics(shown.box);
     const CanvasView& view = painter.view;
     const auto [caret_top, caret_bottom] = caret_rect(m, shown.caret);
     const PointF top = view.to_screen(caret_top), bottom = view.to_screen(caret_bottom);

@@ -181,9 +181,6 @@ void swap_current_with(AppState& app, bool up) {
     std::swap(doc.layers[*i], doc.layers[up ? *i + 1 : *i - 1]);
 }
 
-// Canvas stroke points lie on a 1/16-pixel grid.
-float round_sixteenth(float v) { return std::round(v * 16.0f) / 16.0f; }
-
 }  // namespace
 
 void merge_down(AppState& app, double time) {
@@ -358,7 +355,7 @@ void start_eraser_stroke(AppState& app, PointF point, double time) {
         }
         const float lx = point.x - static_cast<float>(px->x), ly = point.y - static_cast<float>(px->y);
         const int64_t ox = floor_sat<int64_t>(lx), oy = floor_sat<int64_t>(ly);
-        const PointF at{round_sixteenth(lx - static_cast<float>(ox)), round_sixteenth(ly - static_cast<float>(oy))};
+        const PointF at{stroke_grid(lx - static_cast<float>(ox)), stroke_grid(ly - static_cast<float>(oy))};
         if (px->ink) {
             Stroke s;
             s.points.push_back(StrokePoint{at.x, at.y, 1.0f});

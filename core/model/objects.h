@@ -3,6 +3,7 @@
 // Rendering them is left to core/render.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ struct StrokePoint {
     float pressure = 1;  // 0..1
     bool operator==(const StrokePoint&) const = default;
 };
+
+// A stroke point's coordinate put on the 1/16-pixel grid its points lie on.
+inline float stroke_grid(float v) { return std::round(v * 16.0f) / 16.0f; }
 
 struct Stroke {
     std::vector<StrokePoint> points;  // never empty

@@ -22,6 +22,19 @@ AvailabilityCache& availability() {
     return cache;
 }
 
+std::optional<bool> kept_answer(std::string_view family) {
+    AvailabilityCache& c = availability();
+    std::lock_guard guard(c.lock);
+    if (auto it = c.answers.find(std::string(family)); it != c.answers.end()) return it->second;
+    return std::nullopt;
+}
+
+void keep_answer(std::string_view family, bool ok) {
+    AvailabilityCache& c = availability();
+    std::lock_guard guard(c.lock);
+    c.answers[std::string(family)] = ok;
+}
+
 }  // namespace
 
 bool face_shows_name(const OutlineFont& font, std::string_view name) {
@@ -49,20 +62,19 @@ std::optional<PreviewFont> load_preview_font(std::string_view family) {
 }
 
 bool preview_font_available(std::string_view family) {
-    AvailabilityCache& c = availability();
-    {
-        std::lock_guard guard(c.lock);
-        if (auto it = c.answers.find(std::string(family)); it != c.answers.end()) return it->second;
-    }
+    if (const std::optional<bool> known = kept_answer(family)) return *known;
     const bool ok = load_preview_font(family).has_value();
-    std::lock_guard guard(c.lock);
-    c.answers[std::string(family)] = ok;
+    keep_answer(family, ok);
     return ok;
 }
 
 std::optional<PixelBuffer> render_font_preview(std::string_view family) {
-    if (family.empty() || !preview_font_available(family)) return std::nullopt;
+    if (family.empty()) return std::nullopt;
+    const std::optional<bool> known = kept_answer(family);
+    if (known == false) return std::nullopt;
+    // A family not asked about yet gets its answer from this load, not from a load of its own.
     const std::optional<PreviewFont> face = load_preview_font(family);
+    if (!known) keep_answer(family, face.has_value());
     if (!face) return std::nullopt;
     ShapeObject box;
     box.tool = Tool::Text;

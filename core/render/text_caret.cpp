@@ -11,13 +11,6 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 
-PointF rotate_about(PointF p, PointF c, float degrees) {
-    const float rad = degrees * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    const float dx = p.x - c.x, dy = p.y - c.y;
-    return {c.x + cs * dx - sn * dy, c.y + sn * dx + cs * dy};
-}
-
 // The first and last index of the stops on `line`: (0, 0) when none lies there.
 std::pair<size_t, size_t> line_span(const std::vector<CaretStop>& stops, uint64_t line) {
     size_t first = 0, last = 0;
@@ -44,8 +37,16 @@ size_t nearest_in(const std::vector<CaretStop>& stops, size_t first, size_t last
 
 }  // namespace
 
-TextBoxMetrics text_box_metrics(const ShapeObject& box) {
-    const TextBoxMeasure m = measure_text_box(box);
+PointF rotate_about(PointF p, PointF c, float degrees) {
+    const float rad = degrees * kDegToRad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float dx = p.x - c.x, dy = p.y - c.y;
+    return {c.x + cs * dx - sn * dy, c.y + sn * dx + cs * dy};
+}
+
+TextBoxMetrics text_box_metrics(const ShapeObject& box) { return text_box_metrics(box, measure_text_box(box)); }
+
+TextBoxMetrics text_box_metrics(const ShapeObject& box, const TextBoxMeasure& m) {
     const OutlineFont& font = *m.font.handle;
     TextBoxMetrics out;
     out.caret_stops = m.layout.caret_stops;

@@ -13,6 +13,8 @@
 
 namespace bw {
 
+struct TextBoxMeasure;  // text_box.h
+
 struct TextBoxMetrics {
     std::vector<CaretStop> caret_stops;  // never empty: every line has its end stop
     PointF origin;                       // page position of the text's top-left corner
@@ -22,8 +24,13 @@ struct TextBoxMetrics {
     float angle = 0;                     // degrees, clockwise
 };
 
+// `p` turned by `degrees` clockwise about `c`, in the single precision the caret geometry uses.
+PointF rotate_about(PointF p, PointF c, float degrees);
+
 // The caret geometry of a text box.
 TextBoxMetrics text_box_metrics(const ShapeObject& box);
+// The same from the box's layout as `measure_text_box` gave it.
+TextBoxMetrics text_box_metrics(const ShapeObject& box, const TextBoxMeasure& m);
 
 // The top and the bottom end of the caret line at `index` (clamped to the last stop).
 std::pair<PointF, PointF> caret_rect(const TextBoxMetrics& m, size_t index);

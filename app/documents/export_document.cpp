@@ -5,6 +5,7 @@
 #include "app/documents/autosave.h"
 #include "app/documents/notebook_save.h"
 #include "app/unsaved_work.h"
+#include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/formats/decoded_picture.h"
 #include "core/formats/export_file.h"
@@ -72,7 +73,7 @@ std::vector<platform::FileFilter> save_filters(std::string_view key) {
 std::string proposed_save_key(const AppState& app) {
     if (app.doc_path) {
         const std::optional<std::string> ext = file_extension(*app.doc_path);
-        if (ext && equals_ascii_nocase(*ext, "bwnb")) return "bwnb";
+        if (ext && equals_ignoring_ascii_case(*ext, "bwnb")) return "bwnb";
     }
     return "psd";
 }

@@ -11,6 +11,7 @@
 #include "app/documents/open_notebook.h"
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"
+#include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
@@ -93,9 +94,9 @@ void open_picture(AppState& app, const std::filesystem::path& path, bool as_laye
 FileKind file_kind(const std::filesystem::path& path) {
     const std::optional<std::string> ext = file_extension(path);
     if (!ext) return FileKind::Picture;
-    if (equals_ascii_nocase(*ext, "bwnb")) return FileKind::Notebook;
-    if (equals_ascii_nocase(*ext, "pdf")) return FileKind::Pdf;
-    if (equals_ascii_nocase(*ext, "psd")) return FileKind::Psd;
+    if (equals_ignoring_ascii_case(*ext, "bwnb")) return FileKind::Notebook;
+    if (equals_ignoring_ascii_case(*ext, "pdf")) return FileKind::Pdf;
+    if (equals_ignoring_ascii_case(*ext, "psd")) return FileKind::Psd;
     return FileKind::Picture;
 }
 

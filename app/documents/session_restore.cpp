@@ -9,6 +9,7 @@
 #include "app/documents/document_tabs.h"
 #include "app/documents/open_file.h"
 #include "app/frame_hooks.h"
+#include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
@@ -29,7 +30,7 @@ bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::pat
     const std::filesystem::path copy(entry.auto_path);
     if (!copy.is_absolute() || !same_path(copy.parent_path(), documents_folder)) return false;
     const std::optional<std::string> ext = file_extension(copy);
-    if (!ext || !equals_ascii_nocase(*ext, "bwnb")) return false;
+    if (!ext || !equals_ignoring_ascii_case(*ext, "bwnb")) return false;
     if (entry.original && same_path(std::filesystem::path(*entry.original), copy)) return false;
     for (const auto& r : restored)
         if (same_path(r, copy)) return false;

@@ -2,6 +2,7 @@
 // locale: digits, hexadecimal digits and letter case.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace bw {
@@ -19,6 +20,13 @@ constexpr int hex_digit_value(char c) {
 }
 
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// `s` with its ASCII letters folded to lower case.
+inline std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = ascii_lower(c);
+    return out;
+}
 
 // True when `s` begins with `prefix`, ASCII letters compared without regard to case.
 constexpr bool starts_with_ignoring_ascii_case(std::string_view s, std::string_view prefix) {

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/base/tr.h"
-#include "core/formats/atomic_file.h"
 #include "core/formats/notebook_writer.h"
 
 namespace bw {
@@ -88,9 +87,7 @@ std::optional<std::string> save_recovery_now(SavedState& state, Document& doc, G
 
     SaveSnapshot snapshot = make_save_snapshot(doc, recovery_request(grid));
     SaveCache cache = new_save_cache();
-    Result<std::vector<uint8_t>> bytes = write_notebook_container(snapshot, cache);
-    if (!bytes) return save_failed_message(bytes.error());
-    Status written = write_file_atomically(state.recovery_path->path, *bytes);
+    Status written = write_notebook_file(snapshot, state.recovery_path->path, cache);
     if (!written) return save_failed_message(written.error());
     state.saved = true;
     state.saved_fingerprint = fingerprint;
@@ -101,9 +98,7 @@ Status save_notebook_file(SavedState& state, Document& doc, const std::filesyste
                           const SaveRequest& request) {
     SaveSnapshot snapshot = make_save_snapshot(doc, request);
     SaveCache cache = new_save_cache();
-    Result<std::vector<uint8_t>> bytes = write_notebook_container(snapshot, cache);
-    if (!bytes) return std::move(bytes).take_error();
-    if (Status written = write_file_atomically(target, *bytes); !written) return written;
+    if (Status written = write_notebook_file(snapshot, target, cache); !written) return written;
     mark_saved(state);
     return {};
 }

@@ -38,15 +38,6 @@ std::string file_name_text(const std::filesystem::path& path) {
 
 std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
 
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool equals_ascii_nocase(std::string_view a, std::string_view b) { return a.size() == b.size() && ascii_lower(a) == ascii_lower(b); }
-
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
     // path's comparison works on components: "a//b" and "a/b" are the same path.
     return a.compare(b) == 0;

@@ -24,12 +24,6 @@ std::string file_name_text(const std::filesystem::path& path);
 // The whole path as display text.
 std::string path_text(const std::filesystem::path& path);
 
-// Equal after folding ASCII letters to lower case.
-bool equals_ascii_nocase(std::string_view a, std::string_view b);
-
-// ASCII letters folded to lower case.
-std::string ascii_lower(std::string_view s);
-
 // Component by component, as the two paths stand (nothing is resolved on disk).
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 

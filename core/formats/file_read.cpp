@@ -10,6 +10,7 @@
 
 #include "core/formats/atomic_file.h"
 #include "core/formats/decoded_picture.h"
+#include "core/formats/file_io.h"
 
 namespace bw {
 
@@ -21,9 +22,7 @@ Result<uint64_t> file_size_of(const std::filesystem::path& path) {
 
 Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
-    int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) return fail(os_error_text(errno));
     struct Closer {
         int fd;

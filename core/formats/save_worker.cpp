@@ -7,14 +7,17 @@
 
 namespace bw {
 
+Status write_notebook_file(const SaveSnapshot& snap, const std::filesystem::path& path, SaveCache& cache) {
+    Result<std::vector<uint8_t>> bytes = write_notebook_container(snap, cache);
+    if (!bytes) return std::move(bytes).take_error();
+    return write_file_atomically(path, *bytes);
+}
+
 SaveJobRunner make_notebook_runner() {
     // Unchanged layers and images are not converted or encoded again from one job to the next.
     auto cache = std::make_shared<SaveCache>(new_save_cache());
     return [cache](const SaveJob& job) -> std::optional<std::string> {
-        Result<std::vector<uint8_t>> bytes = write_notebook_container(job.snapshot, *cache);
-        if (!bytes) return bytes.error();
-        Status written = write_file_atomically(job.path, *bytes);
-        if (!written) return written.error();
+        if (Status written = write_notebook_file(job.snapshot, job.path, *cache); !written) return written.error();
         return std::nullopt;
     };
 }

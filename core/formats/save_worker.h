@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "core/base/channel.h"
+#include "core/base/result.h"
 #include "core/model/document.h"
 #include "core/formats/save_snapshot.h"
 
 namespace bw {
+
+struct SaveCache;
 
 struct SaveJob {
     SaveSnapshot snapshot;  // with the undo history, without a view
@@ -38,8 +41,12 @@ using SaveJobRunner = std::function<std::optional<std::string>(const SaveJob&)>;
 // Makes the runner of one new worker (each worker keeps its own state, such as its cache).
 using SaveRunnerFactory = std::function<SaveJobRunner()>;
 
-// The standard runner: `write_notebook_container` with a cache kept for the worker's whole
-// life, then `write_file_atomically` of the job's path.
+// Builds the notebook container of `snap` and puts it at `path` with `write_file_atomically`;
+// fails with the writer's or the system's text.
+Status write_notebook_file(const SaveSnapshot& snap, const std::filesystem::path& path, SaveCache& cache);
+
+// The standard runner: `write_notebook_file` of the job's path, with a cache kept for the
+// worker's whole life.
 SaveJobRunner make_notebook_runner();
 
 // The body of a worker thread: runs jobs in order until the job channel is closed and empty

@@ -3,16 +3,11 @@
 #include <system_error>
 
 #include "core/base/tr.h"
+#include "core/formats/file_names.h"
 #include "core/formats/save_snapshot.h"
 #include "core/model/fingerprint.h"
 
 namespace bw {
-namespace {
-
-// Paths compared component by component ("a//b" and "a/b" are the same file name).
-bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) { return a.compare(b) == 0; }
-
-}  // namespace
 
 void apply_save_result(SavedState& state, const SaveResult& result) {
     state.pending = false;

@@ -2,11 +2,19 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/base/numeric.h"
 
 namespace bw {
+namespace {
+
+// Rows skipped in a zlib plane are inflated through a scratch buffer of at most this size.
+constexpr uint64_t kInflateSkipPiece = uint64_t(1) << 16;
+
+}  // namespace
 
 struct PsdChannelRows::Inflater {
     z_stream z{};
@@ -111,16 +119,27 @@ Result<const uint8_t*> PsdChannelRows::row(uint32_t r) {
         }
         default: {
             z_stream& z = inflater_->z;
-            for (; next_row_ <= r; ++next_row_) {
-                z.next_out = buffer_.data();
-                z.avail_out = uInt(buffer_.size());
+            const auto inflate_into = [&](uint8_t* out, size_t n) -> Status {
+                z.next_out = out;
+                z.avail_out = uInt(n);
                 while (z.avail_out) {
                     if (inflater_->ended) return fail(kPsdTruncated);
                     const int rc = inflate(&z, Z_NO_FLUSH);
                     if (rc == Z_STREAM_END) inflater_->ended = true;
                     else if (rc != Z_OK) return fail(rc == Z_BUF_ERROR ? kPsdTruncated : kPsdDamagedData);
                 }
+                return {};
+            };
+            // The rows before `r` are inflated in large pieces and dropped: a layer may begin
+            // far above the canvas, and one call per short row would take minutes there.
+            if (uint64_t skip = uint64_t(r - next_row_) * p.row_bytes; skip > 0) {
+                std::vector<uint8_t> scratch(size_t(std::min<uint64_t>(skip, kInflateSkipPiece)));
+                for (; skip > 0; skip -= std::min<uint64_t>(skip, scratch.size()))
+                    if (Status s = inflate_into(scratch.data(), size_t(std::min<uint64_t>(skip, scratch.size()))); !s)
+                        return std::move(s).take_error();
             }
+            if (Status s = inflate_into(buffer_.data(), buffer_.size()); !s) return std::move(s).take_error();
+            next_row_ = r + 1;
             if (p.compression == PsdCompression::ZipPredicted) unpredict(buffer_.data(), buffer_.size(), p.sample_bytes);
             return buffer_.data();
         }

@@ -76,6 +76,19 @@ void time_psd(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     state.counters["file_MiB"] = double(bytes.size()) / (1 << 20);
 }
 
+// A file of a few hundred kilobytes whose one layer starts 2^28 rows above the canvas: the
+// rows off the page must be inflated in large pieces, not one call each.
+void BM_PsdImportZipLayerFarAbove(benchmark::State& state) {
+    static const std::vector<uint8_t> bytes = test::craft_psd(test::zip_layer_far_above(uint32_t(1) << 28, 200));
+    for (auto _ : state) {
+        auto r = import_psd_layers(bytes);
+        if (!r.ok() || r->layers.size() != 1) state.SkipWithError("the PSD did not open with its layer");
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["file_KiB"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(BM_PsdImportZipLayerFarAbove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PsdImportEightLayers4096_Raw(benchmark::State& state) { time_psd(state, raw_psd()); }
 BENCHMARK(BM_PsdImportEightLayers4096_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 

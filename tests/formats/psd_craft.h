@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -195,6 +196,39 @@ inline std::vector<uint8_t> craft_psd(const CraftPsd& p) {
     }
     f.bytes(p.merged);
     return f.b;
+}
+
+// A 1 × 1 picture with one zlib-packed layer reaching `above` one-byte rows above the canvas
+// (all zero) and ending with one row of value `last` on it: a small file with very many rows.
+inline CraftPsd zip_layer_far_above(uint32_t above, uint8_t last) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<uint8_t> zeros(uint32_t(1) << 20), packed{0, uint8_t(Packing::Zip)}, out(1 << 16);
+    const auto feed = [&](uint8_t* in, size_t n, int flush) {
+        z.next_in = in;
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            packed.insert(packed.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    for (uint32_t done = 0; done < above;) {
+        const uint32_t n = std::min<uint32_t>(above - done, uint32_t(zeros.size()));
+        feed(zeros.data(), n, Z_NO_FLUSH);
+        done += n;
+    }
+    feed(&last, 1, Z_FINISH);
+    deflateEnd(&z);
+
+    CraftPsd p;
+    p.width = 1, p.height = 1;
+    CraftLayer tall;
+    tall.top = -int32_t(above), tall.bottom = 1, tall.right = 1;
+    tall.channels = {CraftChannel{0, packed, std::nullopt}};
+    p.layers = {tall};
+    return p;
 }
 
 }  // namespace bw::test

@@ -180,14 +180,17 @@ void gradient_direction_dial(Rgba c1, Rgba c2, float& angle, float mid_percent) 
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::InvisibleButton("##direction_dial", ImVec2(kDialSize, kDialSize));
     ImDrawList* d = ImGui::GetWindowDrawList();
+    // Every colour through the style's alpha: the dial is drawn faded while disabled.
+    const auto faded = [](ImU32 c) { return ImGui::GetColorU32(c); };
     const ImVec2 end(pos.x + kDialSize, pos.y + kDialSize);
-    d->AddRectFilled(pos, end, IM_COL32(70, 70, 70, 255));
+    d->AddRectFilled(pos, end, faded(IM_COL32(70, 70, 70, 255)));
     for (int i = 0; i < 13; ++i)
         for (int j = 0; j < 13; ++j) {
             const ImVec2 a(pos.x + j * 4.0f, pos.y + i * 4.0f);
-            d->AddRectFilled(a, ImVec2(a.x + 4.5f, a.y + 4.5f), im(dial_cell_colour(c1, c2, angle, mid_percent, i, j)));
+            d->AddRectFilled(a, ImVec2(a.x + 4.5f, a.y + 4.5f),
+                             faded(im(dial_cell_colour(c1, c2, angle, mid_percent, i, j))));
         }
-    d->AddRect(pos, end, IM_COL32(150, 150, 150, 255), 0.0f, 0, 1.0f);
+    d->AddRect(pos, end, faded(IM_COL32(150, 150, 150, 255)), 0.0f, 0, 1.0f);
 
     const float th = angle * 0.017453292f;
     const float s = std::sin(th), c = std::cos(th);
@@ -196,8 +199,8 @@ void gradient_direction_dial(Rgba c1, Rgba c2, float& angle, float mid_percent) 
     const ImVec2 base(tip.x + 8 * s, tip.y - 8 * c);
     const ImVec2 head[3] = {tip, ImVec2(base.x + 5 * c, base.y + 5 * s), ImVec2(base.x - 5 * c, base.y - 5 * s)};
     for (const auto& [colour, width] : {std::pair{IM_COL32(0, 0, 0, 255), 3.5f}, std::pair{IM_COL32_WHITE, 1.5f}}) {
-        d->AddLine(tail, tip, colour, width);
-        d->AddPolyline(head, 3, colour, ImDrawFlags_Closed, width);
+        d->AddLine(tail, tip, faded(colour), width);
+        d->AddPolyline(head, 3, faded(colour), ImDrawFlags_Closed, width);
     }
 
     if (ImGui::IsItemActive() || ImGui::IsItemClicked(ImGuiMouseButton_Left)) {

@@ -178,8 +178,10 @@ bool colour_picker_button(const char* id, RgbRef rgb) {
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     const bool hovered = ImGui::IsItemHovered();
     ImDrawList* d = ImGui::GetWindowDrawList();
-    d->AddRectFilled(min, max, opaque(bytes(rgb)), 3.0f);
-    d->AddRect(min, max, hovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(120, 120, 120, 255), 3.0f, 0, 1.0f);
+    // Through the style's alpha: faded while disabled.
+    d->AddRectFilled(min, max, ImGui::GetColorU32(opaque(bytes(rgb))), 3.0f);
+    d->AddRect(min, max, ImGui::GetColorU32(hovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(120, 120, 120, 255)),
+               3.0f, 0, 1.0f);
     // The same in every language: the localisation table has no entry for it.
     if (hovered) ImGui::SetTooltip("Escolher cor");
 

@@ -66,12 +66,17 @@ bool colour_swatches(RgbRef rgb) {
         ImGui::PopID();
         const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
         // An open popup (this row's picker) blocks the buttons behind it; the press that
-        // closes it still picks the swatch under the pointer.
-        if (!clicked && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsMouseHoveringRect(min, max) &&
-            !ImGui::IsItemHovered() && ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
+        // closes it still picks the swatch under the pointer. A disabled swatch is never
+        // hovered either, and takes no click at all.
+        const bool disabled = (ImGui::GetItemFlags() & ImGuiItemFlags_Disabled) != 0;
+        if (!clicked && !disabled && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+            ImGui::IsMouseHoveringRect(min, max) && !ImGui::IsItemHovered() &&
+            ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
             clicked = true;
         ImDrawList* d = ImGui::GetWindowDrawList();
-        d->AddRectFilled(min, max, IM_COL32(c[0], c[1], c[2], 255), 3.0f);
+        // Through the style's alpha, so that a disabled row is drawn faded like the toolkit's
+        // own disabled widgets.
+        d->AddRectFilled(min, max, ImGui::GetColorU32(IM_COL32(c[0], c[1], c[2], 255)), 3.0f);
         if (ImGui::IsItemHovered()) d->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Text), 3.0f, 0, 1.0f);
         if (clicked) {
             std::copy(c.begin(), c.end(), rgb.begin());

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/capture/eyedrop_exchange.h"
+#include "app/panels/option_widgets.h"
 #include "headless_ui.h"
 
 namespace bw {
@@ -77,6 +79,25 @@ protected:
     }
 
     static bool popup_open() { return GImGui->OpenPopupStack.Size > 0; }
+
+    // Where the last frame painted `rgb` in the window, and the highest alpha it was painted
+    // with there (0 when nowhere).
+    struct Painted {
+        ImVec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+        int alpha = 0;
+        ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
+    };
+    static Painted painted(Rgb rgb) {
+        Painted p;
+        for (const ImDrawVert& v : ImGui::FindWindowByName("widgets")->DrawList->VtxBuffer) {
+            const int a = static_cast<int>(v.col >> IM_COL32_A_SHIFT & 0xFF);
+            if (a == 0 || (v.col & 0x00FFFFFFu) != IM_COL32(rgb[0], rgb[1], rgb[2], 0)) continue;
+            p.min = ImVec2(std::min(p.min.x, v.pos.x), std::min(p.min.y, v.pos.y));
+            p.max = ImVec2(std::max(p.max.x, v.pos.x), std::max(p.max.y, v.pos.y));
+            p.alpha = std::max(p.alpha, a);
+        }
+        return p;
+    }
 
     ImVec2 origin;
     ImVec2 mouse_{-100, -100};
@@ -225,6 +246,49 @@ TEST_F(ColourWidgets, SwatchSetsTheColourAndClosesAPicker) {
     EXPECT_EQ(lower, (Rgba{9, 9, 9, 255}));
     click(ImVec2(last_swatch.x - 9 * step + 8, last_swatch.y + 8), draw);
     EXPECT_EQ(upper, (Rgba{230, 30, 40, 40})) << "and with no popup open";
+}
+
+TEST_F(ColourWidgets, DisabledControlsTakeNoClicksAndLookDisabled) {
+    // The background section of the New image dialog while "Transparente" is on.
+    Rgba c1{1, 2, 3, 255}, c2{201, 202, 203, 255};
+    float angle = 0;
+    bool disabled = false, changed = false;
+    const auto draw = [&] {
+        ImGui::BeginDisabled(disabled);
+        changed = colour_row("Cor 1 (topo)", c1);
+        gradient_direction_dial(c1, c2, angle, 50);
+        ImGui::EndDisabled();
+    };
+    constexpr Rgb kRed = kPresetColours[0], kDialGround{70, 70, 70};
+    frame(draw);
+    const Painted red = painted(kRed), button = painted({1, 2, 3}), dial = painted(kDialGround);
+    ASSERT_GT(red.max.x, red.min.x);
+    ASSERT_GT(button.max.x, button.min.x);
+    ASSERT_GT(dial.max.x, dial.min.x);
+    for (const Painted& p : {red, button, dial}) EXPECT_EQ(p.alpha, 255);
+
+    disabled = true;
+    frame(draw);
+    for (const Rgb rgb : {kRed, Rgb{1, 2, 3}, kDialGround}) {
+        const int alpha = painted(rgb).alpha;
+        EXPECT_GT(alpha, 0) << "still shown";
+        EXPECT_LT(alpha, 255) << "drawn faded, as the toolkit draws its own disabled widgets";
+    }
+    click(red.centre(), draw);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(c1, (Rgba{1, 2, 3, 255})) << "a disabled swatch takes no click";
+    click(button.centre(), draw);
+    EXPECT_FALSE(popup_open());
+    click(ImVec2(dial.max.x - 4, dial.centre().y), draw);
+    EXPECT_EQ(angle, 0.0f);
+
+    // Enabled again, the same clicks work.
+    disabled = false;
+    click(red.centre(), draw);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(c1, (Rgba{230, 30, 40, 255}));
+    click(ImVec2(dial.max.x - 4, dial.centre().y), draw);
+    EXPECT_EQ(angle, 270.0f);
 }
 
 TEST_F(ColourWidgets, PickedColourReachesOnlyTheRowThatAsked) {

@@ -30,6 +30,8 @@ UiPalette palette(bool night) {
         p.link = {98, 186, 243};
         p.faint_fill = {22, 30, 46};
         p.extreme_fill = {8, 12, 20};
+        p.slider_grab = p.selection_fill;
+        p.slider_grab_active = {28, 88, 150};
     } else {
         p.base_fill = {38, 38, 38};
         p.frame_stroke = {60, 60, 60};
@@ -42,6 +44,8 @@ UiPalette palette(bool night) {
         p.link = {90, 170, 255};
         p.faint_fill = {44, 44, 44};
         p.extreme_fill = {28, 28, 28};
+        p.slider_grab = p.selection_fill;
+        p.slider_grab_active = {30, 86, 156};
     }
     return p;
 }
@@ -51,7 +55,6 @@ void apply_ui_theme(ImGuiStyle& style, bool night) {
     // Start from the toolkit's dark colours so nothing of the other palette survives.
     ImGui::StyleColorsDark(&style);
     ImVec4* c = style.Colors;
-    const ThemeColour white{255, 255, 255};
 
     c[ImGuiCol_Text] = col(p.text);
     // Dimmed text (shortcut labels, disabled entries): the text colour half-way to the fill.
@@ -89,8 +92,8 @@ void apply_ui_theme(ImGuiStyle& style, bool night) {
     c[ImGuiCol_ScrollbarGrabHovered] = col(p.hovered_fill);
     c[ImGuiCol_ScrollbarGrabActive] = col(p.active_fill);
     c[ImGuiCol_CheckMark] = col(p.text);
-    c[ImGuiCol_SliderGrab] = col(p.text);
-    c[ImGuiCol_SliderGrabActive] = col(white);
+    c[ImGuiCol_SliderGrab] = col(p.slider_grab);
+    c[ImGuiCol_SliderGrabActive] = col(p.slider_grab_active);
     c[ImGuiCol_ResizeGrip] = col(p.inactive_fill);
     c[ImGuiCol_ResizeGripHovered] = col(p.hovered_fill);
     c[ImGuiCol_ResizeGripActive] = col(p.active_fill);

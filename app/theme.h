@@ -27,6 +27,10 @@ struct UiPalette {
     ThemeColour link;
     ThemeColour faint_fill;      // striped rows
     ThemeColour extreme_fill;    // behind editable text and scroll bars
+    // A slider's value is drawn across its grab: the grab keeps well apart from the text
+    // colour, at rest and while dragged, so that no digit disappears under it.
+    ThemeColour slider_grab;
+    ThemeColour slider_grab_active;
     ThemeColour window_stroke{60, 60, 60};
     ThemeColour open_stroke{210, 210, 210};  // text of an open menu's title
     ThemeColour warning{255, 143, 0};

@@ -1,6 +1,8 @@
 // The interface frame run headless: Dear ImGui without a window or renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/frame.h"
@@ -93,6 +95,38 @@ TEST(Theme, PalettesAreReplacedWhole) {
     EXPECT_FLOAT_EQ(bg.z * 255, 38);
     EXPECT_EQ(palette(false).base_fill, (ThemeColour{38, 38, 38}));
     EXPECT_EQ(style.WindowRounding, 6.0f);
+}
+
+// The contrast ratio of two opaque colours by their relative luminance (1 = the same, 21 =
+// black on white); 4.5 is the usual floor for reading body text.
+double contrast(const ImVec4& a, const ImVec4& b) {
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&](const ImVec4& c) {
+        return 0.2126 * linear(c.x) + 0.7152 * linear(c.y) + 0.0722 * linear(c.z);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Theme, SliderValuesStayReadableOverTheGrab) {
+    // A slider draws its value centred over the frame, across the grab: at rest, hovered
+    // and while dragged.
+    struct Case {
+        ImGuiCol grab, frame;
+    };
+    for (const bool night : {true, false}) {
+        ImGuiStyle style;
+        apply_ui_theme(style, night);
+        const ImVec4* c = style.Colors;
+        for (const Case k : {Case{ImGuiCol_SliderGrab, ImGuiCol_FrameBg}, Case{ImGuiCol_SliderGrab, ImGuiCol_FrameBgHovered},
+                             Case{ImGuiCol_SliderGrabActive, ImGuiCol_FrameBgActive}}) {
+            EXPECT_GE(contrast(c[ImGuiCol_Text], c[k.grab]), 4.5) << "night " << night << ", grab " << k.grab;
+            // The grab itself still stands out from the frame it moves on.
+            const ImVec4 g = c[k.grab], f = c[k.frame];
+            const float apart = std::sqrt((g.x - f.x) * (g.x - f.x) + (g.y - f.y) * (g.y - f.y) + (g.z - f.z) * (g.z - f.z));
+            EXPECT_GE(apart * 255, 40) << "night " << night << ", grab " << k.grab << " on frame " << k.frame;
+        }
+    }
 }
 
 TEST(TextSize, ShrinksLargerTextsByTwo) {

@@ -128,13 +128,15 @@ void selection_ops_dialog_actions(AppState& app, const SelectionOpsWindowResult&
         const SelectionOpsDialogState s = *app.selection_ops_dialog;
         switch (s.kind) {
             case SelectionOpsKind::Modify: modify_selection(app, s.op, s.amount, time); break;
+            // The window stays for the next Apply (another colour, another width); with no
+            // selection left to paint there is nothing more it can do.
             case SelectionOpsKind::Fill:
+                if (!app.doc.selection) close = true;
                 fill_selection(app, s.colour, time);
-                close = true;
                 break;
             case SelectionOpsKind::Stroke:
+                if (!app.doc.selection) close = true;
                 stroke_selection(app, s.colour, s.thickness, s.placement, time);
-                close = true;
                 break;
         }
     }

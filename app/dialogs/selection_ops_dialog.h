@@ -1,6 +1,6 @@
 // "Modificar seleção", "Preencher seleção" and "Contornar seleção": one window with three
 // kinds. Its step, run by the frame while `selection_ops_dialog` is present, runs Apply
-// (Fill and Stroke then close), the undo of the last Modify and the closing.
+// (as often as the user likes), the undo of the last Modify and the closing.
 #pragma once
 
 #include "app/app_state.h"
@@ -16,8 +16,8 @@ struct SelectionOpsWindowResult {
 // Modify can be taken back.
 SelectionOpsWindowResult selection_ops_window(SelectionOpsDialogState& state, bool can_apply, bool can_undo);
 
-// What the window's flags run, in this order: Apply (Fill and Stroke then close the
-// window), the undo of the last Modify, the closing.
+// What the window's flags run, in this order: Apply (a Fill or Stroke without a selection
+// closes the window instead), the undo of the last Modify, the closing.
 void selection_ops_dialog_actions(AppState& app, const SelectionOpsWindowResult& flags, double time);
 
 // The frame's step: the window, then its actions.

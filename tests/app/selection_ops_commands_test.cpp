@@ -116,7 +116,7 @@ TEST(FillAndStrokeSelection, PaintANewLayerAboveTheCurrentOne) {
     }
 }
 
-TEST(SelectionOpsDialog, FillAndStrokeCloseAfterOneApplyModifyStaysOpen) {
+TEST(SelectionOpsDialog, StaysOpenForRepeatedAppliesAndClosesOnApplyWithoutASelection) {
     auto app = page();
     open_selection_ops_dialog(*app, SelectionOpsKind::Modify);
     app->selection_ops_dialog->amount = 1;
@@ -129,18 +129,30 @@ TEST(SelectionOpsDialog, FillAndStrokeCloseAfterOneApplyModifyStaysOpen) {
     EXPECT_FALSE(app->selection_ops_dialog);
     EXPECT_TRUE(app->selection_ops_history.empty());
 
-    for (SelectionOpsKind kind : {SelectionOpsKind::Fill, SelectionOpsKind::Stroke}) {
+    struct Case {
+        SelectionOpsKind kind;
+        const char* first;
+        const char* second;
+    };
+    for (const Case c : {Case{SelectionOpsKind::Fill, "Preenchimento 1", "Preenchimento 2"},
+                         Case{SelectionOpsKind::Stroke, "Contorno 1", "Contorno 2"}}) {
         auto a = page();
-        open_selection_ops_dialog(*a, kind);
-        selection_ops_dialog_actions(*a, {true, false, false}, 0);
-        EXPECT_FALSE(a->selection_ops_dialog);
-        EXPECT_EQ(a->doc.layers.size(), 2u);
-        // Without a selection the window closes and nothing else happens.
+        open_selection_ops_dialog(*a, c.kind);
+        for (int i = 0; i < 2; ++i) {
+            selection_ops_dialog_actions(*a, {true, false, false}, 0);
+            ASSERT_TRUE(a->selection_ops_dialog) << c.first << ": open for the next Apply";
+            ASSERT_TRUE(a->doc.selection) << c.first << ": the selection stays for it";
+            EXPECT_EQ(bounds(*a), (std::array<int32_t, 4>{7, 7, 13, 13}));
+        }
+        EXPECT_EQ(layer_names(*a), (std::vector<std::string>{"Fundo", c.first, c.second}));
+        // Without a selection Apply closes the window and paints nothing.
         a->doc.selection.reset();
-        open_selection_ops_dialog(*a, kind);
         selection_ops_dialog_actions(*a, {true, false, false}, 0);
         EXPECT_FALSE(a->selection_ops_dialog);
-        EXPECT_EQ(a->doc.layers.size(), 2u);
+        EXPECT_EQ(a->doc.layers.size(), 3u);
+        open_selection_ops_dialog(*a, c.kind);
+        selection_ops_dialog_actions(*a, {false, false, true}, 0);
+        EXPECT_FALSE(a->selection_ops_dialog) << "Fechar";
     }
 }
 

@@ -51,15 +51,16 @@ void invert_selection(AppState& app, double time) {
 void restore_previous_selection(AppState& app, double time) {
     end_text_editing(app);
     Document& doc = app.doc;
-    std::optional<SelectionMask> previous = std::move(doc.previous_selection);
-    doc.previous_selection.reset();
+    const std::optional<SelectionMask>& previous = doc.previous_selection;
     if (!previous || previous->width != doc.width || previous->height != doc.height) {
+        // One of another page size could never fit again.
+        doc.previous_selection.reset();
         leave_message(app, std::string(tr("Não há seleção anterior.")));
     } else {
-        std::optional<SelectionMask> before = doc.selection;
-        // Running the command again swaps the two back.
-        doc.previous_selection = std::move(doc.selection);
-        doc.selection = std::move(previous);
+        // The deselected selection stays in its slot, to be brought back again, until the
+        // next deselect replaces it; the selection it replaces here is only in the undo step.
+        std::optional<SelectionMask> before = std::move(doc.selection);
+        doc.selection = previous;
         leave_message(app, std::string(tr("Seleção anterior de volta.")));
         record_selection_change(app, std::move(before));
     }

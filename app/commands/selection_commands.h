@@ -17,8 +17,9 @@ void select_all(AppState& app, double time);
 // Inverts the selection's mask (unselected bytes become 255, every other byte 0).
 void invert_selection(AppState& app, double time);
 
-// Swaps in the previous selection ("Seleção anterior de volta."); one of another page size
-// is forgotten ("Não há seleção anterior.").
+// Makes the previous selection (the last one deselected) the selection again ("Seleção
+// anterior de volta."); it stays the previous selection until the next deselect replaces
+// it. One of another page size is forgotten ("Não há seleção anterior.").
 void restore_previous_selection(AppState& app, double time);
 
 // Crops the page to the selection's bounds; layers move, their pixels are kept whole.

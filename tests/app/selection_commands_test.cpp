@@ -63,23 +63,37 @@ TEST_F(SelectionCommands, InvertingASoftSelectionMakesItHard) {
     EXPECT_EQ(doc.selection->at(5, 5), 255);
 }
 
-TEST_F(SelectionCommands, ReselectSwapsWithThePreviousSelection) {
+TEST_F(SelectionCommands, ReselectKeepsTheDeselectedSelectionUntilTheNextDeselect) {
     select_rect(10, 10, 20, 20);
     deselect_with_undo(*app);
+    for (int round = 0; round < 3; ++round) {
+        restore_previous_selection(*app, 0);
+        ASSERT_TRUE(doc.selection) << round;
+        EXPECT_EQ(doc.selection->x0, 10) << round;
+        EXPECT_EQ(status(), "Seleção anterior de volta.") << round;
+        ASSERT_TRUE(doc.previous_selection) << "still there for the next time, round " << round;
+        deselect_with_undo(*app);
+    }
+    const size_t steps = doc.undo.size();
     restore_previous_selection(*app, 0);
-    ASSERT_TRUE(doc.selection);
+    restore_previous_selection(*app, 0);
+    EXPECT_EQ(doc.undo.size(), steps + 1) << "the second restore changes nothing";
+
+    // Another selection in between does not take its place; the next deselect does.
+    select_rect(50, 50, 60, 60);
+    restore_previous_selection(*app, 0);
     EXPECT_EQ(doc.selection->x0, 10);
-    EXPECT_EQ(app->status_text, "Seleção anterior de volta.");
-    EXPECT_FALSE(doc.previous_selection) << "no selection was current";
+    undo_step(*app);
+    EXPECT_EQ(doc.selection->x0, 50) << "undo brings back the one it replaced";
+    deselect_with_undo(*app);
     restore_previous_selection(*app, 0);
-    EXPECT_EQ(app->status_text, "Não há seleção anterior.");
-    EXPECT_TRUE(doc.selection);
+    EXPECT_EQ(doc.selection->x0, 50);
 
     // A previous selection of another page size is forgotten.
     deselect_with_undo(*app);
     doc.width = 150;
     restore_previous_selection(*app, 0);
-    EXPECT_EQ(app->status_text, "Não há seleção anterior.");
+    EXPECT_EQ(status(), "Não há seleção anterior.");
     EXPECT_FALSE(doc.previous_selection);
     EXPECT_FALSE(doc.selection);
 }

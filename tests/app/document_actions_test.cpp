@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/save_prompt.h"
 #include "app/document_fixtures.h"
+#include "app/fonts.h"
 #include "app/frame_hooks.h"
+#include "headless_context.h"
+#include "imgui_internal.h"
 
 namespace bw {
 namespace {
@@ -45,6 +50,38 @@ TEST(SavePrompt, TextsForChangesAndForLayersAtRisk) {
     EXPECT_TRUE(t.layers_at_risk);
     EXPECT_EQ(t.heading, "Salvar as camadas?");
     EXPECT_EQ(t.save_button, "Salvar em .psd");
+}
+
+TEST(SavePrompt, HeadingInTheHeadingStyle) {
+    test::HeadlessContext ui;
+    TempDir dir;
+    auto app = test::state_in(dir);
+    give_page(*app, 4, 4);
+    test::edit(*app);
+    FrameContext fx;
+    // Whether the prompt's last frame drew the "S" that both headings and the lines below
+    // them begin with, in `font`: its glyph's corner in the font atlas.
+    const auto drew_s_in = [&](const ImFont* font) {
+        const ImFontGlyph* s = font->FindGlyphNoFallback('S');
+        const ImGuiWindow* w = ImGui::FindWindowByName("salvar_alteracoes");
+        if (!s || !w) return false;
+        const ImVector<ImDrawVert>& v = w->DrawList->VtxBuffer;
+        return std::any_of(v.begin(), v.end(), [&](const ImDrawVert& x) { return x.uv.x == s->U0 && x.uv.y == s->V0; });
+    };
+    const ImFont* heading = styled_font(*ImGui::GetIO().Fonts, true, false, false);
+    ASSERT_TRUE(heading);
+    for (const bool two_layers : {false, true}) {
+        if (two_layers) app->doc.layers.push_back(test::pixel_layer(app->doc.new_layer_id(), test::solid(4, 4, {})));
+        app->pending_action = close_action();
+        ASSERT_EQ(save_prompt_text(*app).layers_at_risk, two_layers);
+        for (int i = 0; i < 2; ++i) {  // an auto-sized window shows from its second frame
+            ImGui::NewFrame();
+            save_changes_prompt(*app, fx);
+            ImGui::Render();
+        }
+        EXPECT_TRUE(drew_s_in(heading)) << "the heading, layers at risk: " << two_layers;
+        EXPECT_TRUE(drew_s_in(ImGui::GetIO().Fonts->Fonts[0])) << "the lines, in the body text";
+    }
 }
 
 TEST(DocumentActions, CloseWaitsForThePromptOnlyWithWorkAtRisk) {

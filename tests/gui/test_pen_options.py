@@ -5,6 +5,7 @@ next stroke has it; the preferences file holds the new settings."""
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -83,10 +84,11 @@ def main():
             if not (found["vary"] and found["size"] and found["pen"]):
                 return False
             # The short label "Cor" of the colour row, at the panel's left between the kind
-            # row and the size slider (often read as "or").
+            # row and the size slider (often read as "or", or run into the colour button's
+            # outline as "o(_)").
             left = ww - PANEL + 40
             rows = [w for w in words if w[1] < left and found["pen"][1] < w[2] < found["size"][1]
-                    and similar(w[0], "Cor") >= 0.6]
+                    and (similar(w[0], "Cor") >= 0.6 or re.match(r"C?or?\(", w[0]))]
             found["colour"] = min(rows, key=lambda w: w[2])[1:] if rows else None
             return found["colour"] is not None
 

@@ -90,6 +90,37 @@ void expect_reopens(const std::vector<uint8_t>& file, const Reopen& m, const std
     EXPECT_TRUE(doc.layers.empty());
 }
 
+// Opens `file` in the helper program with at most 1 GiB of data, and gives its exit code
+// (0 opened with its history, 1 opened without it and the history notice shown, 2 refused
+// as too heavy) and the most memory it held.
+struct Child {
+    int exit_code = -1;
+    uint64_t max_rss = 0;
+};
+
+Child open_in_child(const std::vector<uint8_t>& file) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path / "notebook.bwnb";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit lim{kGiB, kGiB};
+        setrlimit(RLIMIT_DATA, &lim);
+        execl(BW_OPEN_NOTEBOOK_HELPER, BW_OPEN_NOTEBOOK_HELPER, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    Child c;
+    if (wait4(pid, &status, 0, &usage) != pid) return c;
+    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    c.max_rss = uint64_t(usage.ru_maxrss) * 1024;
+    return c;
+}
+
 TEST(NotebookLoadBudget, TenInkLayersOnANotebookAtItsPixelLimitReopen) {
     // 5120 × 5120 = 26,214,400 pixels, the most a notebook may grow to; ten ink layers, each
     // one diagonal stroke of size 20 across the page, so that each layer keeps the page's
@@ -118,6 +149,10 @@ TEST(NotebookLoadBudget, TenInkLayersOnANotebookAtItsPixelLimitReopen) {
         ASSERT_TRUE(top.ink);
         EXPECT_TRUE(test::same_pixels(*top.pixels, render_ink(**top.ink, top.pixels->width, top.pixels->height)));
     });
+    // A process allowed 1 GiB of data has not the room: it refuses the file up front.
+    const Child child = open_in_child(file);
+    EXPECT_EQ(child.exit_code, 2);
+    EXPECT_LT(child.max_rss, kGiB / 4);
 }
 
 TEST(NotebookLoadBudget, EnlargedAndTurnedImagesReopen) {
@@ -235,39 +270,7 @@ std::string many_page_layers(int n) {
     return notebook_doc(layers);
 }
 
-// Opens `file` in the helper program with at most 1 GiB of data, and gives its exit code
-// and the most memory it held.
-struct Child {
-    int exit_code = -1;
-    uint64_t max_rss = 0;
-};
-
-Child open_in_child(const std::vector<uint8_t>& file) {
-    TempDir dir;
-    const std::filesystem::path path = dir.path / "hostile.bwnb";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit lim{kGiB, kGiB};
-        setrlimit(RLIMIT_DATA, &lim);
-        execl(BW_OPEN_NOTEBOOK_HELPER, BW_OPEN_NOTEBOOK_HELPER, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    Child c;
-    if (wait4(pid, &status, 0, &usage) != pid) return c;
-    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    c.max_rss = uint64_t(usage.ru_maxrss) * 1024;
-    return c;
-}
-
 TEST(NotebookLoadBudget, SmallHostileFilesStaySmall) {
-    // The helper's exit codes: 0 opened with its history, 1 opened without it (the history
-    // notice shown), 2 refused as too heavy.
     struct Case {
         const char* what;
         std::vector<uint8_t> file;

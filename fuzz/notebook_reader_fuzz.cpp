@@ -1,7 +1,8 @@
 // Loading a notebook from any bytes into a fresh document; a refusal must leave it untouched.
 // Inputs that do not start like a ZIP file are taken as the text of "document.json" in a
 // container that also holds two small images, so that the records, the layers, the page
-// and the history are explored as well as the container.
+// and the history are explored as well as the container. The seeds include hostile files
+// whose layer lists go past what a load keeps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = wrapped;
     }
     bw::Document doc;
-    bw::Result<bw::NotebookViewState> r = bw::read_notebook_container(doc, bytes);
+    // The memory of a machine with 2 GiB available: what a load may take stays within the
+    // fuzzer's memory limit.
+    bw::Result<bw::NotebookViewState> r = bw::read_notebook_container(doc, bytes, uint64_t(1) << 30);
     if (!r && (!doc.layers.empty() || doc.revision != 0 || doc.message)) std::abort();
     return 0;
 }

@@ -45,16 +45,25 @@ bool read_layer(JsonReader& r, FileLayer& layer) {
     return true;
 }
 
-bool read_layers(JsonReader& r, std::vector<FileLayer>& out) {
+// A list of layers: those past kMaxStackLayers are read (a fault in them is still a fault)
+// but not kept, and the list is marked `over`.
+bool read_layers(JsonReader& r, std::vector<FileLayer>& out, bool& over) {
     if (!r.enter_array()) return false;
     while (r.next_item()) {
+        if (out.size() >= kMaxStackLayers) {
+            FileLayer dropped;
+            if (!read_layer(r, dropped)) return false;
+            over = true;
+            continue;
+        }
         out.emplace_back();
         if (!read_layer(r, out.back())) return false;
     }
     return r.ok();
 }
 
-bool read_step(JsonReader& r, FileStep& step) {
+// `kept_left`: how many more indexes the step's list may keep.
+bool read_step(JsonReader& r, FileStep& step, uint64_t& kept_left, bool& over) {
     uint64_t seen;
     const bool ok = read_record(r, kStepKeys, seen, [&](size_t i) {
         switch (i) {
@@ -65,7 +74,12 @@ bool read_step(JsonReader& r, FileStep& step) {
                 while (r.next_item()) {
                     uint64_t index;
                     if (!r.read_u64(index)) return false;
+                    if (kept_left == 0 || step.layers.size() >= kMaxStackLayers) {
+                        over = true;
+                        continue;
+                    }
                     step.layers.push_back(index);
+                    --kept_left;
                 }
                 return r.ok();
         }
@@ -75,11 +89,19 @@ bool read_step(JsonReader& r, FileStep& step) {
     return true;
 }
 
-bool read_steps(JsonReader& r, std::vector<FileStep>& out) {
+bool read_steps(JsonReader& r, std::vector<FileStep>& out, bool& over) {
     if (!r.enter_array()) return false;
+    uint64_t kept_left = kMaxListLayers;
     while (r.next_item()) {
+        if (out.size() >= kMaxStackLayers) {  // a save keeps 60 steps of each list
+            FileStep dropped;
+            uint64_t none = 0;
+            if (!read_step(r, dropped, none, over)) return false;
+            over = true;
+            continue;
+        }
         out.emplace_back();
-        if (!read_step(r, out.back())) return false;
+        if (!read_step(r, out.back(), kept_left, over)) return false;
     }
     return r.ok();
 }
@@ -92,12 +114,13 @@ bool read_history(JsonReader& r, std::optional<FileHistory>& out) {
     uint64_t seen;
     const bool ok = read_record(r, kHistoryKeys, seen, [&](size_t i) {
         switch (i) {
-            case 0: return read_layers(r, h.objects);
-            case 1: return read_steps(r, h.undo);
-            default: return read_steps(r, h.redo);
+            case 0: return read_layers(r, h.objects, h.over_limit);
+            case 1: return read_steps(r, h.undo, h.over_limit);
+            default: return read_steps(r, h.redo, h.over_limit);
         }
     });
     if (!ok) return false;
+    if (h.over_limit) h = FileHistory{{}, {}, {}, true};
     out = std::move(h);
     return true;
 }
@@ -222,12 +245,13 @@ Result<FileDoc> parse_file_doc(std::string_view text) {
                 if (!r.read(page)) return false;
                 return page_from(page, doc.page) || r.fail("bad page record");
             }
-            case 4: return read_layers(r, doc.layers);
+            case 4: return read_layers(r, doc.layers, doc.layers_over_limit);
             default: return read_history(r, doc.history);
         }
     });
     if (ok && !has(seen, bits({0, 1, 3}))) r.fail("document without \"format\", \"version\" or \"page\"");
     if (!r.finish()) return fail(r.error());
+    if (doc.layers_over_limit) doc.layers.clear();
     return doc;
 }
 

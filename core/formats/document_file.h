@@ -42,6 +42,15 @@ struct FilePage {
     bool operator==(const FilePage&) const = default;
 };
 
+// The most layers one stack of a file may hold: the page, each history step, and the pool
+// of the history's records. Far beyond a stack made by hand, pasted or imported (a PSD
+// brings at most 32,767 layers), and beyond the records the history of a save can hold
+// (2 MiB of them). Records or indexes past it are read but not kept.
+inline constexpr size_t kMaxStackLayers = 65'536;
+// The most layer indexes kept of all the steps of one history list together: sixty full
+// stacks. A list of more than kMaxStackLayers steps is not kept either.
+inline constexpr uint64_t kMaxListLayers = 60 * uint64_t(kMaxStackLayers);
+
 struct FileLayer {
     std::string name;
     bool visible = true;
@@ -59,6 +68,8 @@ struct FileStep {
 struct FileHistory {
     std::vector<FileLayer> objects;
     std::vector<FileStep> undo, redo;  // oldest first
+    // The pool, a step or a list went past the limits above: nothing of the history is kept.
+    bool over_limit = false;
 };
 
 struct FileDoc {
@@ -68,11 +79,13 @@ struct FileDoc {
     FilePage page;
     std::vector<FileLayer> layers;  // bottom first
     std::optional<FileHistory> history;
+    bool layers_over_limit = false;  // more than kMaxStackLayers page layers: none is kept
 };
 
 // Reads "document.json": one `FileDoc`, then only white space, at most 127 levels deep
 // (values skipped under unknown keys aside). Any fault refuses the whole text; the error
-// says what and where, for logs only. No range checks beyond the JSON types.
+// says what and where, for logs only. No range checks beyond the JSON types and the layer
+// counts above.
 Result<FileDoc> parse_file_doc(std::string_view text);
 
 // A layer record in the compact form ("layer_json"): the same keys in the same order as in

@@ -1,6 +1,8 @@
 #include "core/formats/history_reader.h"
 
 #include <algorithm>
+#include <span>
+#include <unordered_set>
 
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
@@ -13,13 +15,18 @@ struct PoolSlot {
     std::optional<ConvertedLayer> layer;
 };
 
+// The steps of a list that are read: the most recent ones.
+std::span<const FileStep> steps_read(const std::vector<FileStep>& steps) {
+    const size_t first = steps.size() > kHistoryStepsRead ? steps.size() - kHistoryStepsRead : 0;
+    return std::span<const FileStep>(steps).subspan(first);
+}
+
 Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, const std::vector<PoolSlot>& pool,
                                          std::unordered_map<std::string, LayerId>& ids, Document& doc,
                                          int64_t shift_x, int64_t shift_y, const HistoryLimits& limits) {
     std::vector<UndoStep> out;
-    const size_t first = steps.size() > kHistoryStepsRead ? steps.size() - kHistoryStepsRead : 0;
-    for (size_t s = first; s < steps.size(); ++s) {
-        const FileStep& step = steps[s];
+    std::unordered_set<LayerId> in_step;
+    for (const FileStep& step : steps_read(steps)) {
         // A document that began without a page (the start document before a paste or a
         // capture) keeps that empty state as its oldest step: 0 × 0 without layers.
         const bool before_any_page = step.width == 0 && step.height == 0 && step.layers.empty();
@@ -29,6 +36,8 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
         UndoStep u;
         u.width = step.width;
         u.height = step.height;
+        u.layers.reserve(step.layers.size());
+        in_step.clear();
         for (uint64_t index : step.layers) {
             if (index >= pool.size() || !pool[index].layer) continue;
             const PoolSlot& slot = pool[index];
@@ -52,8 +61,10 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
                 if (!slot.key.empty()) ids.emplace(slot.key, id);
             }
             // A record listed twice in one step still gives two distinct layers.
-            if (std::any_of(u.layers.begin(), u.layers.end(), [&](const Layer& l) { return l.id == id; }))
+            if (!in_step.insert(id).second) {
                 id = doc.new_layer_id();
+                in_step.insert(id);
+            }
             layer.id = id;
             u.layers.push_back(std::move(layer));
         }
@@ -69,6 +80,13 @@ Result<std::vector<UndoStep>> read_steps(const std::vector<FileStep>& steps, con
 Result<ReadHistory> read_history(const FileHistory& history, LoadContext& ctx, ConvertedRecords& done,
                                  std::unordered_map<std::string, LayerId>& ids, Document& doc, int64_t shift_x,
                                  int64_t shift_y, const HistoryLimits& limits) {
+    // Every layer the steps will hold is counted before anything is built: one layer record
+    // for each index a step lists.
+    uint64_t step_bytes = 0;
+    for (const std::vector<FileStep>* list : {&history.undo, &history.redo})
+        for (const FileStep& step : steps_read(*list)) step_bytes += sizeof(UndoStep) + step.layers.size() * sizeof(Layer);
+    if (!ctx.budget.take(step_bytes)) return fail("history too heavy");
+
     // Pool records are converted once per key: records equal to a page layer, or to each
     // other, share one conversion (and its pixels).
     const size_t n = history.objects.size();
@@ -103,6 +121,14 @@ Result<ReadHistory> read_history(const FileHistory& history, LoadContext& ctx, C
         if (source && *source)
             slot.layer = ConvertedLayer{clone_layer((*source)->layer), (*source)->pos_x, (*source)->pos_y};
     }
+    // What each listed layer copies of its record: its name and a shape's text.
+    uint64_t copied = 0;
+    for (const std::vector<FileStep>* list : {&history.undo, &history.redo})
+        for (const FileStep& step : steps_read(*list))
+            for (uint64_t index : step.layers)
+                if (index < pool.size() && pool[index].layer) copied += layer_bytes(pool[index].layer->layer) - sizeof(Layer);
+    if (!ctx.budget.take(copied)) return fail("history too heavy");
+
     ReadHistory out;
     Result<std::vector<UndoStep>> undo = read_steps(history.undo, pool, ids, doc, shift_x, shift_y, limits);
     if (!undo) return std::move(undo).take_error();

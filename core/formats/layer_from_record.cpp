@@ -6,6 +6,7 @@
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 #include "core/base/tr.h"
+#include "core/formats/available_memory.h"
 #include "core/formats/json.h"
 #include "core/formats/picture_decode.h"
 #include "core/formats/picture_size.h"
@@ -74,6 +75,8 @@ struct Fetch {
     bool decode = false;  // within the budget: to be decoded
     std::optional<Result<PixelBuffer>> decoded;
     size_t first_use = 0;  // index of the first record naming it
+    uint64_t entry_bytes = 0;  // the entry's declared size, held from the budget while it is read
+    bool too_heavy = false;    // not read: the budget has no room for its bytes
 };
 
 // The per-record plan: what kind of layer it becomes and where its pixels come from.
@@ -157,16 +160,21 @@ std::optional<ConvertedLayer> build(const FileLayer& record, Plan& plan, const L
 
 }  // namespace
 
-bool LoadBudget::take(uint64_t pixels) {
-    if (pixels > pixels_left) return false;
-    pixels_left -= pixels;
+bool LoadBudget::take(uint64_t bytes) {
+    if (bytes > bytes_left) return false;
+    bytes_left -= bytes;
     return true;
 }
 
-LoadBudget load_budget_for(uint64_t file_bytes) {
-    uint64_t extra = 0;
-    if (!checked_mul(file_bytes, kBudgetPixelsPerByte, extra)) extra = UINT64_MAX;
-    return LoadBudget{kLoadPixelBudget + std::min(extra, UINT64_MAX - kLoadPixelBudget)};
+bool LoadBudget::take_pixels(uint64_t pixels) { return pixels <= UINT64_MAX / 4 && take(pixels * 4); }
+
+uint64_t load_memory_bound() { return available_memory_bytes() / 2; }
+
+uint64_t layer_record_bytes(const FileLayer& record) { return sizeof(Layer) + record.name.size(); }
+
+uint64_t layer_bytes(const Layer& layer) {
+    const ShapeObject* shape = layer.shape();
+    return sizeof(Layer) + layer.name.size() + (shape ? shape->text.size() : 0);
 }
 
 std::string too_heavy_message() { return std::string(tr("O arquivo é pesado demais para abrir neste aparelho.")); }
@@ -187,7 +195,7 @@ uint64_t ink_replay_work(const StrokeList& strokes, uint32_t width, uint32_t hei
         for (size_t i = 1; i < s.points.size(); ++i) {
             const double len =
                 std::hypot(double(s.points[i].x - s.points[i - 1].x), double(s.points[i].y - s.points[i - 1].y));
-            work += (std::fmin(len, span) / step + 1.0) * dab;
+            work += std::fmax(std::ceil(std::fmin(len, span) / step), 1.0) * dab;
         }
         if (work > 1e18) return UINT64_MAX;
     }
@@ -212,6 +220,10 @@ std::string layer_key(const FileLayer& record) {
 Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<const FileLayer* const> records,
                                                                    LoadContext& ctx) {
     const size_t n = records.size();
+    // The layers themselves are counted before anything is built for them.
+    uint64_t record_bytes = 0;
+    for (const FileLayer* r : records) record_bytes += layer_record_bytes(*r);
+    if (!ctx.budget.take(record_bytes)) return fail(too_heavy_message());
     std::vector<Plan> plans(n);
     parallel_for(n, [&](size_t i) { plans[i].object = parse_file_object(records[i]->object); });
 
@@ -250,8 +262,19 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
         plans[i].fetch = fetches.size();
         fetches.push_back(std::move(f));
     }
+    // An entry's bytes are held while it is read and decoded: the budget must have room for
+    // them (the declared size; the reader stops at it) before any is read.
+    for (Fetch& f : fetches) {
+        if (!f.data) continue;
+        f.entry_bytes = std::get<2>(*f.data);
+        if (!ctx.budget.take(f.entry_bytes)) {
+            f.entry_bytes = 0;
+            f.too_heavy = true;
+        }
+    }
     parallel_for(fetches.size(), [&](size_t k) {
         Fetch& f = fetches[k];
+        if (f.too_heavy) return;
         f.bytes = read_container_entry(ctx.reader, f.name, kImageEntryLimit);
         if (f.bytes) f.size = read_picture_size(*f.bytes);
     });
@@ -266,7 +289,12 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
         Plan& p = plans[i];
         if (!p.object) continue;
         if (auto* shape = std::get_if<FileShape>(&*p.object)) {
-            if (shape->tool < Tool::Arrow || shape->tool > Tool::Text) p.object.reset();
+            if (shape->tool < Tool::Arrow || shape->tool > Tool::Text) {
+                p.object.reset();
+            } else if (!ctx.budget.take(shape->text.size())) {
+                fail_at(i, too_heavy_message());
+                break;
+            }
             continue;
         }
         if (auto* ink = std::get_if<FileInk>(&*p.object)) {
@@ -276,7 +304,10 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
             }
             for (Stroke& s : ink->strokes) s.size = std::isnan(s.size) ? 8.0f : std::clamp(s.size, 1.0f, 500.0f);
             const uint64_t work = ink_replay_work(ink->strokes, ink->w, ink->h);
-            if (work > ctx.budget.replay_left || !ctx.budget.take(uint64_t(ink->w) * ink->h)) {
+            uint64_t stroke_bytes = ink->strokes.size() * sizeof(Stroke);
+            for (const Stroke& s : ink->strokes) stroke_bytes += s.points.size() * sizeof(StrokePoint);
+            if (work > ctx.budget.replay_left || !ctx.budget.take(stroke_bytes) ||
+                !ctx.budget.take_pixels(uint64_t(ink->w) * ink->h)) {
                 fail_at(i, too_heavy_message());
                 break;
             }
@@ -287,6 +318,10 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
         if (!image.file) continue;
         if (p.fetch && fetches[*p.fetch].first_use == i) {
             Fetch& f = fetches[*p.fetch];
+            if (f.too_heavy) {
+                fail_at(i, too_heavy_message());
+                break;
+            }
             if (!f.bytes) {
                 fail_at(i, f.bytes.error());
                 break;
@@ -304,7 +339,7 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
                 fail_at(i, image_too_large_message(f.size->width, f.size->height));
                 break;
             }
-            if (!ctx.budget.take(f.size->width * f.size->height)) {
+            if (!ctx.budget.take_pixels(f.size->width * f.size->height)) {
                 fail_at(i, too_heavy_message());
                 break;
             }
@@ -314,7 +349,7 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
             p.shown = shown_size(*image.transform);
             const auto [rw, rh] = rotated_size(p.shown->w, p.shown->h, p.shown->angle);
             const uint64_t cost = uint64_t(p.shown->w) * p.shown->h + (p.shown->angle == 0 ? 0 : rw * rh);
-            if (!ctx.budget.take(cost)) {
+            if (!ctx.budget.take_pixels(cost)) {
                 fail_at(i, too_heavy_message());
                 break;
             }
@@ -340,6 +375,11 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
         }
     });
     for (Fetch& f : fetches) {
+        f.bytes = std::vector<uint8_t>();
+        ctx.budget.bytes_left += f.entry_bytes;  // read and decoded: the bytes are gone
+        f.entry_bytes = 0;
+    }
+    for (Fetch& f : fetches) {
         if (!f.decoded) continue;
         if (!*f.decoded) {
             fail_at(f.first_use, f.decoded->error());
@@ -347,7 +387,7 @@ Result<std::vector<std::optional<ConvertedLayer>>> convert_records(std::span<con
         }
         // A decoder may give more than the header said (a picture larger than its screen).
         if (f.size && (*f.decoded)->pixel_count() > f.size->width * f.size->height &&
-            !ctx.budget.take((*f.decoded)->pixel_count() - f.size->width * f.size->height)) {
+            !ctx.budget.take_pixels((*f.decoded)->pixel_count() - f.size->width * f.size->height)) {
             fail_at(f.first_use, too_heavy_message());
             continue;
         }

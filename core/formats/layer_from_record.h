@@ -1,8 +1,8 @@
 // Turning one layer record of a notebook file back into a layer, for the page and for the
 // history pool alike: image entries are read and decoded once per load, image objects and
 // ink layers are rebuilt, and every problem is sorted into "left out" (content this version
-// cannot show) or a failure with its message. One load has one budget for the pixels it
-// decodes and replays, so that a small file cannot make it take gigabytes.
+// cannot show) or a failure with its message. One load has one budget for the memory of
+// what it builds and the time of its ink replay, counted before anything is built.
 #pragma once
 
 #include <cstdint>
@@ -23,37 +23,45 @@ namespace bw {
 // Largest distance of a layer from the page corner, on either axis, once placed.
 inline constexpr int64_t kMaxLayerPosition = 16'777'216;
 
-// Size limits of images, ink boxes and image-object targets read from a file.
+// Size limits of images, ink boxes and image-object targets read from a file: the editor's
+// own limits for one layer.
 inline constexpr uint32_t kRecordMaxSide = 16384;
 inline constexpr uint64_t kRecordMaxArea = 120'000'000;
 
-// A load may decode and replay this many pixels, plus kBudgetPixelsPerByte for each byte of
-// the file: a byte of our RGBA PNGs cannot inflate to more than 258 pixels (deflate expands
-// at most 1032 to 1), so the images of any file we wrote always fit in what it brings along.
-inline constexpr uint64_t kLoadPixelBudget = 240'000'000;
-inline constexpr uint64_t kBudgetPixelsPerByte = 258;
+// Replaying ink costs time, not memory: about the area of its dabs. A load may paint this
+// many dab pixels (some ten seconds of the thread pool's work): a notebook drawn over with
+// the editor's pens, replayed together with every version of its ink that the undo history
+// keeps, needs a fraction of it.
+inline constexpr uint64_t kInkReplayWork = 40'000'000'000;
 
-// Replaying ink costs about the area of its dabs; this bounds the dab pixels one load may
-// paint (a few seconds of work; a heavily drawn notebook needs well under a tenth of it).
-inline constexpr uint64_t kInkReplayWork = 4'000'000'000;
-
+// What one load may take. Memory: everything the opened document will hold, counted in
+// bytes before it is built (4 bytes for each pixel of each buffer a layer or history step
+// gets, and the layer records themselves). Time: the dab pixels of ink replay.
 struct LoadBudget {
-    uint64_t pixels_left = 0;
+    uint64_t bytes_left = 0;
     uint64_t replay_left = kInkReplayWork;
-    // Takes `pixels` from the budget; false (taking nothing) when not that many are left.
-    bool take(uint64_t pixels);
+    // Takes `bytes` from the budget; false (taking nothing) when not that many are left.
+    bool take(uint64_t bytes);
+    bool take_pixels(uint64_t pixels);  // 4 bytes each
 };
+
+// The memory of one load: half of what the machine has available (`available_memory_bytes`),
+// so that the document opened can still be shown (its layers become textures of the same
+// size) and edited (changed layers are copied for the undo history).
+uint64_t load_memory_bound();
+
+// What one layer built from `record` holds besides its pixels; a history step holds this for
+// each layer it lists.
+uint64_t layer_record_bytes(const FileLayer& record);
+uint64_t layer_bytes(const Layer& layer);
 
 // About how many dab pixels replaying `strokes` onto a width × height image paints: per
 // segment, its length within reach of the image over the dab spacing (a quarter of the
 // radius, at least half a pixel), times the dab's square.
 uint64_t ink_replay_work(const StrokeList& strokes, uint32_t width, uint32_t height);
 
-// The budget of one load of a file of `file_bytes` bytes.
-LoadBudget load_budget_for(uint64_t file_bytes);
-
-// "O arquivo é pesado demais para abrir neste aparelho.", translated: the load's budget of
-// pixels or of ink replay is spent.
+// "O arquivo é pesado demais para abrir neste aparelho.", translated: the load's memory or
+// its time for ink replay is spent.
 std::string too_heavy_message();
 
 // tr("imagem grande demais") + " (W × H)".

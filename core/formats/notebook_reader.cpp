@@ -126,6 +126,10 @@ Result<NotebookPage> derive_notebook_page(const std::vector<KeptLayer>& kept) {
 }  // namespace
 
 Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const uint8_t> bytes) {
+    return read_notebook_container(doc, bytes, load_memory_bound());
+}
+
+Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const uint8_t> bytes, uint64_t memory) {
     Result<ContainerReader> reader = open_container(bytes);
     if (!reader) return std::move(reader).take_error();
     Result<std::vector<uint8_t>> json = read_container_entry(*reader, "document.json", kDocumentEntryLimit);
@@ -135,6 +139,7 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
     if (!parsed || parsed->format != kNotebookFormat) return fail(damaged_file_message());
     json = std::vector<uint8_t>();
     const FileDoc& file = *parsed;
+    if (file.layers_over_limit) return fail(too_heavy_message());
 
     // An image page's size is judged before any layer is converted.
     const FilePage& page = file.page;
@@ -142,7 +147,7 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
                            page.height > kImagePageMaxSide || uint64_t(page.width) * page.height > kImagePageMaxArea))
         return fail(image_too_large_message(page.width, page.height));
 
-    LoadContext ctx(*reader, load_budget_for(bytes.size()));
+    LoadContext ctx(*reader, LoadBudget{memory});
     std::vector<const FileLayer*> records;
     records.reserve(file.layers.size());
     for (const FileLayer& record : file.layers) records.push_back(&record);
@@ -151,13 +156,14 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
 
     // Identity texts are needed only to match the history's layers with the page's.
     std::vector<std::string> keys(records.size());
-    if (file.history) parallel_for(records.size(), [&](size_t i) { keys[i] = layer_key(*records[i]); });
+    const bool history_kept = file.history && !file.history->over_limit;
+    if (history_kept) parallel_for(records.size(), [&](size_t i) { keys[i] = layer_key(*records[i]); });
     ConvertedRecords done;
     std::vector<KeptLayer> kept;
     int32_t newer = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         std::optional<ConvertedLayer>& c = (*converted)[i];
-        if (file.history && !keys[i].empty() && !done.count(keys[i])) {
+        if (history_kept && !keys[i].empty() && !done.count(keys[i])) {
             std::optional<ConvertedLayer> copy;
             if (c) copy = ConvertedLayer{clone_layer(c->layer), c->pos_x, c->pos_y};
             done.emplace(keys[i], std::move(copy));
@@ -205,8 +211,8 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
     doc.current_layer.reset();
     if (!doc.layers.empty()) doc.current_layer = doc.layers.back().id;
 
-    bool history_lost = false;
-    if (file.history) {
+    bool history_lost = file.history && file.history->over_limit;
+    if (history_kept) {
         HistoryLimits limits;
         if (page.notebook) limits = HistoryLimits{uint32_t(kNotebookMaxSide), kNotebookMaxArea};
         Result<ReadHistory> h = read_history(*file.history, ctx, done, ids, doc, shift_x, shift_y, limits);

@@ -38,6 +38,11 @@ inline constexpr int64_t kNotebookOriginStep = 32;
 // the message of the refusal, already translated, with `doc` exactly as it was. Layers this
 // version cannot show are left out and counted, and a history that cannot be read is
 // dropped; `doc.message` then says so.
+// The load may take `load_memory_bound()` bytes for what the document will hold; beyond
+// that it is refused with "O arquivo é pesado demais para abrir neste aparelho." (a history
+// beyond what is left is dropped), before anything is built.
 Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const uint8_t> bytes);
+// The same with `memory` bytes instead of the machine's.
+Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const uint8_t> bytes, uint64_t memory);
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace bw {
 namespace {
@@ -242,6 +243,54 @@ TEST(DocumentFile, LayerRecordsNeverHoldNonFiniteOpacity) {
         EXPECT_EQ(v.find("opacity")->to_f32(), c.written) << json;
         EXPECT_EQ(json.find(' '), std::string::npos);
     }
+}
+
+TEST(DocumentFile, LayerListsPastTheLimitAreReadButNotKept) {
+    const auto list = [](size_t n, const std::string& item) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+        return out;
+    };
+    const std::string layer = R"({"object": 0})";
+    const auto doc = [](const std::string& layers, const std::string& history) {
+        return R"({"format": "bwnb", "version": 1, "page": {"kind": "notebook"}, "layers": [)" + layers +
+               R"(], "history": )" + history + "}";
+    };
+    const auto history = [](const std::string& objects, const std::string& steps) {
+        return R"({"objects": [)" + objects + R"(], "undo": [)" + steps + R"(], "redo": []})";
+    };
+    const auto step = [](const std::string& layers) { return R"({"size": [1, 1], "at": [0, 0], "layers": [)" + layers + "]}"; };
+
+    // At the limits everything is kept.
+    auto full = parse_file_doc(doc(list(kMaxStackLayers, layer), history(list(kMaxStackLayers, layer), step(list(kMaxStackLayers, "0")))));
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->layers_over_limit);
+    EXPECT_EQ(full->layers.size(), kMaxStackLayers);
+    EXPECT_FALSE(full->history->over_limit);
+    EXPECT_EQ(full->history->undo.at(0).layers.size(), kMaxStackLayers);
+
+    // One more page layer: none is kept. One more of the pool, of a step's indexes, of a
+    // list's indexes in all, or of a list's steps: nothing of the history is kept.
+    auto page = parse_file_doc(doc(list(kMaxStackLayers + 1, layer), "null"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->layers_over_limit);
+    EXPECT_TRUE(page->layers.empty());
+    const std::string over[] = {
+        history(list(kMaxStackLayers + 1, layer), ""),
+        history(layer, step(list(kMaxStackLayers + 1, "0"))),
+        history(layer, list(60, step(list(kMaxStackLayers, "0"))) + "," + step("0")),
+        history(layer, list(kMaxStackLayers + 1, step(""))),
+    };
+    for (const std::string& h : over) {
+        auto d = parse_file_doc(doc(layer, h));
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->layers.size(), 1u);
+        ASSERT_TRUE(d->history);
+        EXPECT_TRUE(d->history->over_limit);
+        EXPECT_TRUE(d->history->objects.empty() && d->history->undo.empty());
+    }
+    // Past the limit the records are still read: a fault there is a fault of the file.
+    EXPECT_FALSE(parse_file_doc(doc(list(kMaxStackLayers, layer) + R"(, {"name": 1, "object": 0})", "null")));
 }
 
 }  // namespace

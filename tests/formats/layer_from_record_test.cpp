@@ -32,6 +32,9 @@ Container with_images(const std::vector<CraftImage>& images) {
     return Container(std::move(z));
 }
 
+// A budget no test here comes near.
+LoadBudget roomy() { return LoadBudget{uint64_t(1) << 30}; }
+
 std::optional<ConvertedLayer> convert_ok(const std::string& object_json, LoadContext& ctx) {
     Result<std::optional<ConvertedLayer>> r = layer_from_record(record(object_json), ctx);
     EXPECT_TRUE(r) << (r ? "" : r.error());
@@ -40,7 +43,7 @@ std::optional<ConvertedLayer> convert_ok(const std::string& object_json, LoadCon
 
 TEST(LayerFromRecord, RecordsLeftOut) {
     Container c = with_images({});
-    LoadContext ctx(c.reader, load_budget_for(0));
+    LoadContext ctx(c.reader, roomy());
     const char* cases[] = {
         R"({"type": "shape", "pos": [0, 0], "tool": "eyedrop", "a": [0, 0], "b": [1, 1]})",
         R"({"type": "Shape", "pos": [0, 0], "tool": "rect", "a": [0, 0], "b": [1, 1]})",
@@ -60,7 +63,7 @@ TEST(LayerFromRecord, RecordsLeftOut) {
 
 TEST(LayerFromRecord, ShapesKeepTheirRecord) {
     Container c = with_images({});
-    LoadContext ctx(c.reader, load_budget_for(0));
+    LoadContext ctx(c.reader, roomy());
     std::optional<ConvertedLayer> l = convert_ok(
         R"({"type": "shape", "pos": [10, -20], "tool": "pen", "a": [1.5, 2], "b": [3, 4], "angle": 30,
             "text": "x", "style": {"fill": "Hatch"}})",
@@ -96,7 +99,7 @@ TEST(LayerFromRecord, ImageObjectsAreRebuiltFromTheirSource) {
         {R"({"w": -3, "h": 1e30})", 1, 16384, 0, 1, 16384},
     };
     for (const Case& k : cases) {
-        LoadContext ctx(c.reader, load_budget_for(0));
+        LoadContext ctx(c.reader, roomy());
         std::optional<ConvertedLayer> l = convert_ok(
             std::string(R"({"type": "image", "pos": [3, 4], "file": "images/a.png", "transform": )") + k.transform + "}",
             ctx);
@@ -114,7 +117,7 @@ TEST(LayerFromRecord, ImageObjectsAreRebuiltFromTheirSource) {
         // The source is the decoded entry itself, shared with the load's cache.
         EXPECT_TRUE((*p.image)->source.same(ctx.images.at("images/a.png")));
     }
-    LoadContext ctx(c.reader, load_budget_for(0));
+    LoadContext ctx(c.reader, roomy());
     std::optional<ConvertedLayer> l = convert_ok(
         R"({"type": "image", "pos": [0, 0], "file": "images/a.png", "transform": {"w": 100.4, "h": 0.2}})", ctx);
     EXPECT_EQ((*l->layer.pixels()->image)->w, 100.4f);
@@ -133,48 +136,57 @@ TEST(LayerFromRecord, EachImageIsDecodedOncePerLoad) {
     z.add("images/b.png", {});
     z.last().share_data_of = 0;
     Container c(std::move(z));
-    LoadContext ctx(c.reader, LoadBudget{150});
+    constexpr uint64_t kStart = 1 << 20;
+    LoadContext ctx(c.reader, LoadBudget{kStart});
     std::optional<ConvertedLayer> a1 = convert_ok(R"({"type": "image", "pos": [0, 0], "file": "images/a.png"})", ctx);
     std::optional<ConvertedLayer> a2 = convert_ok(R"({"type": "image", "pos": [5, 0], "file": "images/a.png"})", ctx);
     std::optional<ConvertedLayer> b = convert_ok(R"({"type": "image", "pos": [0, 0], "file": "images/b.png"})", ctx);
     ASSERT_TRUE(a1 && a2 && b);
     EXPECT_TRUE(a1->layer.pixels()->pixels.same(a2->layer.pixels()->pixels));
     EXPECT_TRUE(a1->layer.pixels()->pixels.same(b->layer.pixels()->pixels));
-    EXPECT_EQ(ctx.budget.pixels_left, 50u);  // charged once
+    // The 100 pixels are charged once; each record costs its layer.
+    EXPECT_EQ(ctx.budget.bytes_left, kStart - 400 - 3 * layer_record_bytes(record("0")));
 }
 
 TEST(LayerFromRecord, OneLoadHasOneBudget) {
+    // What a conversion takes (its layer and 4 bytes a pixel) is gone for the next one.
     Container c = with_images({{"images/a.png", png_of(solid(10, 10, {0, 0, 0, 255}))}});
-    LoadContext ctx(c.reader, LoadBudget{900});
     const std::string ink = R"({"type": "ink", "pos": [0, 0], "size": [20, 20], "strokes": []})";
+    const uint64_t one = layer_record_bytes(record(ink)) + 20 * 20 * 4;
+    LoadContext ctx(c.reader, LoadBudget{2 * one + one / 2});
     EXPECT_TRUE(convert_ok(ink, ctx));
     EXPECT_TRUE(convert_ok(ink, ctx));
     Result<std::optional<ConvertedLayer>> third = layer_from_record(record(ink), ctx);
     ASSERT_FALSE(third);
     EXPECT_EQ(third.error(), "O arquivo é pesado demais para abrir neste aparelho.");
-    EXPECT_FALSE(layer_from_record(record(R"({"type": "image", "pos": [0, 0], "file": "images/a.png",
-                                               "transform": {"w": 20, "h": 20}})"),
-                                   ctx));
-    EXPECT_EQ(ctx.budget.pixels_left, 0u);  // the image itself (100) fitted, its target did not
 
-    // Ink replay has a budget of its own: a few long strokes of a huge pen cost minutes.
+    // An image's target and its turned picture are counted with the image, and so are the
+    // entry's bytes while it is read.
+    const std::string turned = R"({"type": "image", "pos": [0, 0], "file": "images/a.png",
+                                   "transform": {"w": 20, "h": 20, "angle": 45}})";
+    const uint64_t image = layer_record_bytes(record(turned)) + c.reader.entries.at("images/a.png").uncompressed_size +
+                           (100 + 400 + 29 * 29) * 4;
+    LoadContext exact(c.reader, LoadBudget{image});
+    EXPECT_TRUE(convert_ok(turned, exact));
+    EXPECT_EQ(exact.budget.bytes_left, c.reader.entries.at("images/a.png").uncompressed_size);  // given back
+    LoadContext short_by_one(c.reader, LoadBudget{image - 1});
+    EXPECT_FALSE(layer_from_record(record(turned), short_by_one));
+
+    // Ink replay is bounded in time: one stroke of the largest pen crossing a 10000 × 10000
+    // layer a thousand times would paint some 50,000,000,000 dab pixels.
     std::string points;
-    for (int i = 0; i < 200; ++i) points += std::string(i ? ", " : "") + (i % 2 ? "-" : "") + "200000, 0, 1000";
-    const std::string heavy = R"({"type": "ink", "pos": [0, 0], "size": [16000, 10], "strokes": [{"pen": "pen",
-        "color": [0, 0, 0, 255], "size": 500, "at": [0, 0], "points": [)" + points + "]}]}";
-    LoadContext fresh(c.reader, load_budget_for(0));
+    for (int i = 0; i < 1000; ++i) points += std::string(i ? ", " : "") + (i % 2 ? "-" : "") + "200000, 0, 1000";
+    const std::string heavy = R"({"type": "ink", "pos": [0, 0], "size": [10000, 10000], "strokes": [{"pen": "pen",
+        "color": [0, 0, 0, 255], "size": 500, "at": [0, 5000], "points": [)" + points + "]}]}";
+    LoadContext fresh(c.reader, roomy());
     Result<std::optional<ConvertedLayer>> slow = layer_from_record(record(heavy), fresh);
     ASSERT_FALSE(slow);
     EXPECT_EQ(slow.error(), "O arquivo é pesado demais para abrir neste aparelho.");
-
-    // The budget grows with the file: our own PNGs always fit in what their bytes bring.
-    EXPECT_EQ(load_budget_for(1000).pixels_left, kLoadPixelBudget + 258'000);
-    EXPECT_EQ(load_budget_for(UINT64_MAX).pixels_left, UINT64_MAX);
 }
 
 TEST(LayerFromRecord, InkIsReplayedFromItsStrokes) {
     Container c = with_images({});
-    LoadContext ctx(c.reader, load_budget_for(0));
+    LoadContext ctx(c.reader, roomy());
     std::optional<ConvertedLayer> l = convert_ok(
         R"({"type": "ink", "pos": [7, 8], "size": [40, 30], "strokes": [
             {"pen": "marker", "color": [0, 0, 255, 255], "size": 0.2, "at": [5, 5], "points": [16, 16, 1000, 80, 0, 500]},

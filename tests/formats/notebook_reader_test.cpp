@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "core/formats/gif_codec.h"
 #include "core/formats/jpeg_codec.h"
@@ -285,19 +286,31 @@ TEST(NotebookReader, ImageEntriesInOtherFormatsDecode) {
 }
 
 TEST(NotebookReader, FixturesOpen) {
-    // The seeds of the fuzz target: hand-made files with every object kind and a history.
-    size_t opened = 0;
+    // The seeds of the fuzz target: hand-made files with every object kind and a history,
+    // and hostile ones whose layer lists go past what a load keeps.
+    const std::map<std::string, std::string> hostile = {
+        {"hostile-page-layers.bwnb", "O arquivo é pesado demais para abrir neste aparelho."},
+        {"hostile-step-references.bwnb", kHistory},
+    };
+    size_t opened = 0, refused = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/notebook")) {
         if (e.path().extension() != ".bwnb") continue;
         std::ifstream in(e.path(), std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         Document doc = fresh();
         Result<NotebookViewState> r = load(doc, bytes);
-        ASSERT_TRUE(r) << e.path() << ": " << r.error();
-        EXPECT_FALSE(doc.message) << e.path();
-        ++opened;
+        const auto h = hostile.find(e.path().filename().string());
+        if (h == hostile.end()) {
+            ASSERT_TRUE(r) << e.path() << ": " << r.error();
+            EXPECT_FALSE(doc.message) << e.path();
+            ++opened;
+        } else {
+            EXPECT_EQ(r ? doc.message.value_or("") : r.error(), h->second) << e.path();
+            ++refused;
+        }
     }
     EXPECT_EQ(opened, 3u);
+    EXPECT_EQ(refused, hostile.size());
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 // Opening large files: a PSD of 8 layers of 4096 × 4096 (our own raw export, and the same
-// layers PackBits-compressed as other programs write them), and one PDF page drawn 4096
-// pixels wide, once as vector drawing with text and once as our own picture export.
+// layers PackBits-compressed as other programs write them), with the peak memory of opening
+// it from disk, and one PDF page drawn 4096 pixels wide, once as vector drawing with text and
+// once as our own picture export.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -105,6 +113,61 @@ void BM_PsdImportEightLayers4096_Flattened(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PsdImportEightLayers4096_Flattened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file on disk, written once per run.
+const std::filesystem::path& psd_on_disk(const std::vector<uint8_t>& bytes, const char* name) {
+    static std::vector<std::pair<std::string, std::filesystem::path>> written;
+    for (const auto& [n, p] : written)
+        if (n == name) return p;
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("bw-bench-" + std::to_string(::getpid()) + "-" + name + ".psd");
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    static struct Cleanup {
+        std::vector<std::filesystem::path> paths;
+        ~Cleanup() {
+            for (const auto& p : paths) std::filesystem::remove(p);
+        }
+    } cleanup;
+    cleanup.paths.push_back(p);
+    written.emplace_back(name, p);
+    return written.back().second;
+}
+
+// Opens the file in a fresh process and gives its peak resident memory in MiB (ru_maxrss of
+// that process alone), or a negative value when it did not open.
+double open_peak_mib(const std::filesystem::path& file, const char* mode) {
+    const std::string exe = BW_PSD_OPEN_PEAK, path = file.string();
+    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(mode), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    rusage ru{};
+    if (::wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(ru.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// Opening the PSD from disk as the program does, each time in a new process: the time and the
+// peak memory. "Mapped" is how the program opens it; "ReadWhole" reads every byte into memory
+// first, as it used to, for comparison.
+void time_psd_open(benchmark::State& state, const std::vector<uint8_t>& bytes, const char* name, const char* mode) {
+    const std::filesystem::path& file = psd_on_disk(bytes, name);
+    double peak = 0;
+    for (auto _ : state) {
+        peak = open_peak_mib(file, mode);
+        if (peak < 0) state.SkipWithError("the PSD did not open");
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["file_MiB"] = double(bytes.size()) / (1 << 20);
+}
+
+void BM_PsdOpenFromDisk4096_Raw_Mapped(benchmark::State& state) { time_psd_open(state, raw_psd(), "raw", "map"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Raw_Mapped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Raw_ReadWhole(benchmark::State& state) { time_psd_open(state, raw_psd(), "raw", "read"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Raw_ReadWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Rle_Mapped(benchmark::State& state) { time_psd_open(state, rle_psd(), "rle", "map"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Rle_Mapped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Rle_ReadWhole(benchmark::State& state) { time_psd_open(state, rle_psd(), "rle", "read"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Rle_ReadWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A 2048 × 1536 point page (4096 × 3072 pixels at the 144 pixels per inch cap): 600 filled
 // and stroked curves in many colours, and 60 lines of text in a standard face.

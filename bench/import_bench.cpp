@@ -4,12 +4,10 @@
 // once as our own picture export.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -133,17 +131,16 @@ const std::filesystem::path& psd_on_disk(const std::vector<uint8_t>& bytes, cons
     return written.back().second;
 }
 
-// Opens the file in a fresh process and gives its peak resident memory in MiB (ru_maxrss of
-// that process alone), or a negative value when it did not open.
+// Opens the file in a fresh process and gives that process's peak resident memory in MiB, or a
+// negative value when it did not open.
 double open_peak_mib(const std::filesystem::path& file, const char* mode) {
-    const std::string exe = BW_PSD_OPEN_PEAK, path = file.string();
-    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(mode), const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    rusage ru{};
-    if (::wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return double(ru.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    const std::string command = std::string(BW_PSD_OPEN_PEAK) + " " + mode + " '" + file.string() + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return -1;
+    unsigned long long kib = 0;
+    const bool read = std::fscanf(out, "%llu", &kib) == 1;
+    if (::pclose(out) != 0 || !read) return -1;
+    return double(kib) / 1024.0;
 }
 
 // Opening the PSD from disk as the program does, each time in a new process: the time and the

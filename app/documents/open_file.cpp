@@ -12,6 +12,7 @@
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"
 #include "core/base/ascii.h"
+#include "core/base/available_memory.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
 #include "core/formats/decoded_picture.h"
@@ -38,13 +39,17 @@ void empty_new_document(AppState& app) {
     replace_layers(app.doc, {}, 0, 0);
 }
 
+// Room the graphics driver needs beside a new texture: drawing it first compiles shaders,
+// which takes tens of megabytes.
+constexpr uint64_t kGraphicsDriverReserve = uint64_t(256) << 20;
+
 // `lost`: the status telling what of the file the picture lacks, or empty.
 bool place_picture(AppState& app, PixelBuffer picture, const std::filesystem::path& path, bool as_layer, double now,
                    std::string_view lost = {}) {
     // The canvas shows the layer through a texture of the picture's size; a graphics driver
-    // that cannot get that memory ends the program instead of failing.
-    if (Status room = check_pixel_memory(picture.width, picture.height); !room)
-        return open_failed(app, "Erro ao abrir: {e}", room.error(), now);
+    // that cannot get memory for it, or for its own work, ends the program instead of failing.
+    if (!memory_fits(uint64_t(picture.pixel_count()) * 4 + kGraphicsDriverReserve))
+        return open_failed(app, "Erro ao abrir: {e}", kOutOfMemoryText, now);
     if (as_layer && has_page(app.doc)) {
         add_image_layer(app, std::move(picture), file_stem_text(path), now);
         remember_recent_file(app.prefs, path);

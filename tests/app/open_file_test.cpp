@@ -341,9 +341,10 @@ TEST(OpenFile, APsdWithUnreadableLayersSaysSoAndIsNotTakenAsSaved) {
     EXPECT_TRUE(current_has_unsaved_work(*fresh));
 }
 
-// A 16384 × 7324 picture decodes into 480 MB; showing it takes a texture of as much again,
-// which a graphics driver that cannot get the memory answers by ending the program. With room
-// for the picture but not its texture, the file is refused before it becomes a document.
+// A 16384 × 7324 picture decodes into 480 MB; showing it takes a texture of as much again and
+// the driver's own work beside it, and a graphics driver that cannot get that memory ends the
+// program. With room for the picture but not its texture, the file is refused before it
+// becomes a document.
 TEST(OpenFile, APictureWhoseTextureCannotFitIsRefused) {
     TempDir dir;
     const auto path = write_png(dir.path / "big.png", 8192, 4096, {0, 0, 0, 255});  // 128 MB decoded

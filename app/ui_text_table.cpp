@@ -1388,6 +1388,16 @@ constexpr UiTextRow kRows[] = {
     {"O arquivo é pesado demais para abrir neste aparelho.",
      "The file is too heavy to open on this device.",
      "El archivo es demasiado pesado para abrirlo en este equipo."},
+    // Opening files that are damaged in part, and drops of several files.
+    {"Camadas do PSD que não puderam ser lidas e ficaram de fora: {n}.",
+     "PSD layers that could not be read and were left out: {n}.",
+     "Capas del PSD que no se pudieron leer y quedaron fuera: {n}."},
+    {"Nenhuma camada do PSD pôde ser lida; a imagem composta do arquivo foi aberta como uma só camada.",
+     "No layer of the PSD could be read; the file's merged image was opened as a single layer.",
+     "No se pudo leer ninguna capa del PSD; la imagen combinada del archivo se abrió como una sola capa."},
+    {"Arquivo solto {name}: {e}",
+     "Dropped file {name}: {e}",
+     "Archivo soltado {name}: {e}"},
 };
 
 }  // namespace

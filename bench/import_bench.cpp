@@ -1,9 +1,15 @@
 // Opening large files: a PSD of 8 layers of 4096 × 4096 (our own raw export, and the same
-// layers PackBits-compressed as other programs write them), and one PDF page drawn 4096
-// pixels wide, once as vector drawing with text and once as our own picture export.
+// layers PackBits-compressed as other programs write them), with the peak memory of opening
+// it from disk, and one PDF page drawn 4096 pixels wide, once as vector drawing with text and
+// once as our own picture export.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -105,6 +111,60 @@ void BM_PsdImportEightLayers4096_Flattened(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PsdImportEightLayers4096_Flattened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file on disk, written once per run.
+const std::filesystem::path& psd_on_disk(const std::vector<uint8_t>& bytes, const char* name) {
+    static std::vector<std::pair<std::string, std::filesystem::path>> written;
+    for (const auto& [n, p] : written)
+        if (n == name) return p;
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("bw-bench-" + std::to_string(::getpid()) + "-" + name + ".psd");
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    static struct Cleanup {
+        std::vector<std::filesystem::path> paths;
+        ~Cleanup() {
+            for (const auto& p : paths) std::filesystem::remove(p);
+        }
+    } cleanup;
+    cleanup.paths.push_back(p);
+    written.emplace_back(name, p);
+    return written.back().second;
+}
+
+// Opens the file in a fresh process and gives that process's peak resident memory in MiB, or a
+// negative value when it did not open.
+double open_peak_mib(const std::filesystem::path& file, const char* mode) {
+    const std::string command = std::string(BW_PSD_OPEN_PEAK) + " " + mode + " '" + file.string() + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return -1;
+    unsigned long long kib = 0;
+    const bool read = std::fscanf(out, "%llu", &kib) == 1;
+    if (::pclose(out) != 0 || !read) return -1;
+    return double(kib) / 1024.0;
+}
+
+// Opening the PSD from disk as the program does, each time in a new process: the time and the
+// peak memory. "Mapped" is how the program opens it; "ReadWhole" reads every byte into memory
+// first, as it used to, for comparison.
+void time_psd_open(benchmark::State& state, const std::vector<uint8_t>& bytes, const char* name, const char* mode) {
+    const std::filesystem::path& file = psd_on_disk(bytes, name);
+    double peak = 0;
+    for (auto _ : state) {
+        peak = open_peak_mib(file, mode);
+        if (peak < 0) state.SkipWithError("the PSD did not open");
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["file_MiB"] = double(bytes.size()) / (1 << 20);
+}
+
+void BM_PsdOpenFromDisk4096_Raw_Mapped(benchmark::State& state) { time_psd_open(state, raw_psd(), "raw", "map"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Raw_Mapped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Raw_ReadWhole(benchmark::State& state) { time_psd_open(state, raw_psd(), "raw", "read"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Raw_ReadWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Rle_Mapped(benchmark::State& state) { time_psd_open(state, rle_psd(), "rle", "map"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Rle_Mapped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PsdOpenFromDisk4096_Rle_ReadWhole(benchmark::State& state) { time_psd_open(state, rle_psd(), "rle", "read"); }
+BENCHMARK(BM_PsdOpenFromDisk4096_Rle_ReadWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A 2048 × 1536 point page (4096 × 3072 pixels at the 144 pixels per inch cap): 600 filled
 // and stroked curves in many colours, and 60 lines of text in a standard face.

@@ -12,8 +12,10 @@
 #include "app/frame_hooks.h"
 #include "app/unsaved_work.h"
 #include "core/base/ascii.h"
+#include "core/base/available_memory.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
+#include "core/formats/decoded_picture.h"
 #include "core/formats/file_read.h"
 #include "core/formats/pdf_import.h"
 #include "core/formats/picture_decode.h"
@@ -24,8 +26,9 @@
 namespace bw {
 namespace {
 
-void open_failed(AppState& app, std::string_view frame, const std::string& error, double now) {
+bool open_failed(AppState& app, std::string_view frame, const std::string& error, double now) {
     set_status(app, tr_fmt(frame, {{"e", error}}), now);
+    return false;
 }
 
 bool has_page(const Document& doc) { return doc.width != 0 && doc.height != 0; }
@@ -36,21 +39,33 @@ void empty_new_document(AppState& app) {
     replace_layers(app.doc, {}, 0, 0);
 }
 
-void place_picture(AppState& app, PixelBuffer picture, const std::filesystem::path& path, bool as_layer, double now) {
+// Room the graphics driver needs beside a new texture: drawing it first compiles shaders,
+// which takes tens of megabytes.
+constexpr uint64_t kGraphicsDriverReserve = uint64_t(256) << 20;
+
+// `lost`: the status telling what of the file the picture lacks, or empty.
+bool place_picture(AppState& app, PixelBuffer picture, const std::filesystem::path& path, bool as_layer, double now,
+                   std::string_view lost = {}) {
+    // The canvas shows the layer through a texture of the picture's size; a graphics driver
+    // that cannot get memory for it, or for its own work, ends the program instead of failing.
+    if (!memory_fits(uint64_t(picture.pixel_count()) * 4 + kGraphicsDriverReserve))
+        return open_failed(app, "Erro ao abrir: {e}", kOutOfMemoryText, now);
     if (as_layer && has_page(app.doc)) {
         add_image_layer(app, std::move(picture), file_stem_text(path), now);
         remember_recent_file(app.prefs, path);
-        return;
+        if (!lost.empty()) set_status(app, std::string(lost), now);
+        return true;
     }
     empty_new_document(app);
     add_image_layer(app, std::move(picture), tr("Fundo"), now);
-    finish_open(app, path, now);
+    finish_open(app, path, now, lost);
+    return true;
 }
 
-void open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
+bool open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
     if (Result<uint64_t> size = file_size_of(path); size && *size > kPdfFileLimit) {
         set_status(app, std::string(tr("PDF grande demais para abrir.")), now);
-        return;
+        return false;
     }
     Result<std::vector<uint8_t>> bytes = read_file_bytes(path);
     if (!bytes) return open_failed(app, "Erro ao abrir PDF: {e}", bytes.error(), now);
@@ -60,7 +75,7 @@ void open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, d
     if (as_layer && has_page(app.doc)) {
         add_image_layer(app, std::move(pictures.front()), file_stem_text(path), now);
         remember_recent_file(app.prefs, path);
-        return;
+        return true;
     }
     empty_new_document(app);
     add_image_layer(app, std::move(pictures[0]), "Página 1", now);
@@ -75,9 +90,10 @@ void open_pdf(AppState& app, const std::filesystem::path& path, bool as_layer, d
                    tr_fmt("PDF com {n} páginas: a primeira está visível; as outras são camadas ocultas.",
                           {{"n", std::to_string(pictures.size())}}),
                    now);
+    return true;
 }
 
-void open_picture(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
+bool open_picture(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
     // One read: the size check and the decode work on the same bytes, so a file that
     // changes on disk meanwhile cannot slip past the limits.
     Result<std::vector<uint8_t>> bytes = read_file_bytes(path);
@@ -86,7 +102,7 @@ void open_picture(AppState& app, const std::filesystem::path& path, bool as_laye
     if (!picture) return open_failed(app, "Erro ao abrir: {e}", picture.error(), now);
     bytes->clear();
     bytes->shrink_to_fit();
-    place_picture(app, std::move(*picture), path, as_layer, now);
+    return place_picture(app, std::move(*picture), path, as_layer, now);
 }
 
 }  // namespace
@@ -100,25 +116,24 @@ FileKind file_kind(const std::filesystem::path& path) {
     return FileKind::Picture;
 }
 
-void open_file(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
+bool open_file(AppState& app, const std::filesystem::path& path, bool as_layer, double now) {
     switch (file_kind(path)) {
         case FileKind::Notebook:
-            open_notebook(app, path, now);
-            return;
+            return open_notebook(app, path, now);
         case FileKind::Pdf:
-            open_pdf(app, path, as_layer, now);
-            return;
-        case FileKind::Psd:
-            if (std::optional<PixelBuffer> flat = import_psd(app, path, as_layer, now))
-                place_picture(app, std::move(*flat), path, as_layer, now);
-            return;
+            return open_pdf(app, path, as_layer, now);
+        case FileKind::Psd: {
+            PsdOpen psd = import_psd(app, path, as_layer, now);
+            if (!psd.flat) return psd.opened;
+            return place_picture(app, std::move(psd.flat->picture), path, as_layer, now, psd.flat->lost);
+        }
         case FileKind::Picture:
-            open_picture(app, path, as_layer, now);
-            return;
+            return open_picture(app, path, as_layer, now);
     }
+    return false;
 }
 
-void finish_open(AppState& app, const std::filesystem::path& path, double now) {
+void finish_open(AppState& app, const std::filesystem::path& path, double now, std::string_view lost) {
     app.doc_path = path;
     if (has_autosave_copy(app.autosave)) {
         forget_autosave_copy(app.autosave);
@@ -139,6 +154,13 @@ void finish_open(AppState& app, const std::filesystem::path& path, double now) {
         app.layered_save_fingerprint = hash;
     else
         app.layered_save_fingerprint.reset();
+    if (!lost.empty()) {
+        // The document differs from the file it came from: it is not saved work.
+        ++app.doc.revision;
+        app.layered_save_fingerprint.reset();
+        set_status(app, std::string(lost), now);
+        return;
+    }
     set_status(app, tr_fmt("Aberto: {path}", {{"path", path_text(path)}}), now);
 }
 

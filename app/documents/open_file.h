@@ -22,16 +22,22 @@ inline constexpr uint64_t kNotebookFileLimit = 4'294'967'296;  // bytes
 inline constexpr uint64_t kPdfFileLimit = 268'435'456;         // bytes
 
 // Opens the file as a document, or adds its picture as a layer when `as_layer` is set and the
-// current document has a page. On any failure the documents stay as they were and the status
-// line says why ("Erro ao abrir: {e}" and its PDF and PSD forms).
-void open_file(AppState& app, const std::filesystem::path& path, bool as_layer, double now);
+// current document has a page, and returns true. On any failure the documents stay as they
+// were, the status line says why ("Erro ao abrir: {e}" and its PDF and PSD forms) and the
+// result is false. A picture whose texture would not fit in memory is refused with the
+// out-of-memory text.
+bool open_file(AppState& app, const std::filesystem::path& path, bool as_layer, double now);
 
 // Opens the files dropped on the window in this frame, in order: as layers while the current
-// document has a page (asked again before each file), else as documents.
+// document has a page (asked again before each file), else as documents. When some of them
+// fail, the status ends on the first failure, with the file's name, rather than on the
+// success of a later file.
 void open_dropped_files(AppState& app, FrameContext& fx);
 
 // Bookkeeping once a file has become the current document: its file, autosave copy, recent
 // files, view fit, tool, baselines, layered-format marker and the status "Aberto: {path}".
-void finish_open(AppState& app, const std::filesystem::path& path, double now);
+// A non-empty `lost` tells that the document lacks part of the file: it becomes the status,
+// and the document counts as unsaved, so that saving over the file is never taken as done.
+void finish_open(AppState& app, const std::filesystem::path& path, double now, std::string_view lost = {});
 
 }  // namespace bw

@@ -11,8 +11,11 @@
 
 namespace bw {
 
-void open_notebook(AppState& app, const std::filesystem::path& path, double now) {
-    auto failed = [&](const std::string& e) { set_status(app, tr_fmt("Erro ao abrir: {e}", {{"e", e}}), now); };
+bool open_notebook(AppState& app, const std::filesystem::path& path, double now) {
+    auto failed = [&](const std::string& e) {
+        set_status(app, tr_fmt("Erro ao abrir: {e}", {{"e", e}}), now);
+        return false;
+    };
     Result<uint64_t> size = file_size_of(path);
     if (!size) return failed(size.error());
     if (*size > kNotebookFileLimit) return failed(std::string(tr("Arquivo grande demais para abrir.")));
@@ -33,6 +36,7 @@ void open_notebook(AppState& app, const std::filesystem::path& path, double now)
         set_status(app, std::move(*app.doc.message), now);
         app.doc.message.reset();
     }
+    return true;
 }
 
 }  // namespace bw

@@ -8,8 +8,8 @@
 
 namespace bw {
 
-// Opens the notebook in a new tab (the empty start document is reused), or reports
-// "Erro ao abrir: {e}" and changes nothing.
-void open_notebook(AppState& app, const std::filesystem::path& path, double now);
+// Opens the notebook in a new tab (the empty start document is reused) and returns true, or
+// reports "Erro ao abrir: {e}", changes nothing and returns false.
+bool open_notebook(AppState& app, const std::filesystem::path& path, double now);
 
 }  // namespace bw

@@ -175,16 +175,20 @@ Result<DecodedPicture> decode_dib_impl(std::span<const uint8_t> d, std::optional
     const uint64_t rows_at = pixels_at ? *pixels_at : h.table_at + uint64_t(h.colours) * h.entry_size;
     if (rows_at > d.size()) return bmp_error("dados ausentes");
 
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    const uint64_t stride = (uint64_t(w) * h.bpp + 31) / 32 * 4;
+    // Uncompressed rows must all be in the file: a small file declaring a huge picture is
+    // refused before the picture's memory is taken.
+    if (!rle && stride * H > d.size() - rows_at) return bmp_error("dados incompletos");
+    if (auto s = check_pixel_memory(w, H); !s) return std::move(s).take_error();
+
     DecodedPicture out;
     out.pixels = PixelBuffer(w, H);
     PixelBuffer& px = out.pixels;
-    if (h.compression == kRle8 || h.compression == kRle4) {
+    if (rle) {
         decode_rle(d, size_t(rows_at), h, palette, px);
         return out;
     }
-
-    const uint64_t stride = (uint64_t(w) * h.bpp + 31) / 32 * 4;
-    if (stride * H > d.size() - rows_at) return bmp_error("dados incompletos");
     bool any_alpha = false;
     for (uint32_t r = 0; r < H; ++r) {
         const uint8_t* src = d.data() + rows_at + stride * r;

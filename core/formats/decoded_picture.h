@@ -40,4 +40,9 @@ struct DecodedPicture {
 // "imagem grande demais ({w} × {h}); o limite é 16384 px por lado".
 Status check_picture_size(uint64_t w, uint64_t h);
 
+// Succeeds when `copies` RGBA8 buffers of w × h pixels fit in the memory the program can
+// still take; otherwise fails with the out-of-memory text. Asked before a buffer whose size
+// a file declares is taken.
+Status check_pixel_memory(uint64_t w, uint64_t h, uint64_t copies = 1);
+
 }  // namespace bw

@@ -76,6 +76,7 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
         const uint64_t w = std::max<uint64_t>(uint64_t(std::max(gif->SWidth, 0)), uint64_t(f.Left) + f.Width);
         const uint64_t h = std::max<uint64_t>(uint64_t(std::max(gif->SHeight, 0)), uint64_t(f.Top) + f.Height);
         if (auto s = check_picture_size(w, h); !s) return std::move(s).take_error();
+        if (auto s = check_pixel_memory(w, h); !s) return std::move(s).take_error();
         const ColorMapObject* map = f.ColorMap ? f.ColorMap : gif->SColorMap;
         if (!map || !map->Colors || map->ColorCount <= 0) return fail("GIF inválido: sem paleta");
 

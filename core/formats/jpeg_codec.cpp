@@ -112,6 +112,7 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
     });
     if (!header_ok) return jpeg_error(d.err);
     if (auto s = check_picture_size(d.info.image_width, d.info.image_height); !s) return std::move(s).take_error();
+    if (auto s = check_pixel_memory(d.info.image_width, d.info.image_height); !s) return std::move(s).take_error();
 
     DecodedPicture out;
     for (jpeg_saved_marker_ptr m = d.info.marker_list; m; m = m->next) {

@@ -26,6 +26,7 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
     spng_ihdr ihdr{};
     if (int r = spng_get_ihdr(ctx.get(), &ihdr)) return png_error(r);
     if (auto s = check_picture_size(ihdr.width, ihdr.height); !s) return std::move(s).take_error();
+    if (auto s = check_pixel_memory(ihdr.width, ihdr.height); !s) return std::move(s).take_error();
     size_t need = 0;
     if (int r = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &need)) return png_error(r);
     DecodedPicture out;

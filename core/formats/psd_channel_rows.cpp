@@ -39,9 +39,15 @@ Result<PsdChannelRows> PsdChannelRows::open(const PsdPlane& plane) {
                 return fail(kPsdTruncated);
             return c;
         }
-        case PsdCompression::Rle:
+        case PsdCompression::Rle: {
             if (plane.counts.size() < uint64_t(plane.rows) * 2) return fail(kPsdTruncated);
+            // Every counted row must be in the file, so a short file is refused before the
+            // caller takes memory for the rows.
+            uint64_t total = 0;
+            for (uint32_t r = 0; r < plane.rows; ++r) total += uint64_t(plane.counts[size_t(r) * 2]) << 8 | plane.counts[size_t(r) * 2 + 1];
+            if (total > plane.data.size()) return fail(kPsdTruncated);
             break;
+        }
         case PsdCompression::Zip:
         case PsdCompression::ZipPredicted:
             // zlib counts its input in 32 bits; a channel's length field is 32 bits too.
@@ -106,6 +112,7 @@ Result<const uint8_t*> PsdChannelRows::row(uint32_t r) {
     if (r >= p.rows || r < next_row_) return fail(kPsdDamagedData);
     switch (p.compression) {
         case PsdCompression::Raw:
+            next_row_ = r + 1;
             return p.data.data() + size_t(r * p.row_bytes);
         case PsdCompression::Rle: {
             auto count = [&](uint32_t i) { return size_t(p.counts[size_t(i) * 2]) << 8 | p.counts[size_t(i) * 2 + 1]; };
@@ -143,6 +150,14 @@ Result<const uint8_t*> PsdChannelRows::row(uint32_t r) {
             if (p.compression == PsdCompression::ZipPredicted) unpredict(buffer_.data(), buffer_.size(), p.sample_bytes);
             return buffer_.data();
         }
+    }
+}
+
+size_t PsdChannelRows::consumed() const {
+    switch (plane_.compression) {
+        case PsdCompression::Raw: return size_t(std::min<uint64_t>(uint64_t(next_row_) * plane_.row_bytes, plane_.data.size()));
+        case PsdCompression::Rle: return std::min(rle_offset_, plane_.data.size());
+        default: return size_t(inflater_->z.next_in - plane_.data.data());
     }
 }
 

@@ -50,6 +50,11 @@ public:
     // call. Fails with a "PSD inválido" text when the data ends early or is damaged.
     Result<const uint8_t*> row(uint32_t r);
 
+    // How many bytes at the start of the plane's `data` the rows read so far have used.
+    size_t consumed() const;
+    // The plane's data, where consumed() counts from.
+    std::span<const uint8_t> data() const { return plane_.data; }
+
 private:
     PsdChannelRows() = default;
     struct Inflater;

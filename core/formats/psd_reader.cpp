@@ -356,14 +356,36 @@ Result<PsdChannelRows> layer_channel_rows(std::span<const uint8_t> data, uint32_
     return PsdChannelRows::open(p);
 }
 
+// Rows decoded between two hand-backs of the file's pages.
+constexpr int64_t kRowsPerRelease = 256;
+
+// Hands the file's pages behind each plane's cursor back as decoding goes, so that a mapped
+// file's layers are not all in memory beside the canvases they become (layers decode side by
+// side, each on its own thread).
+struct PlaneRelease {
+    const PsdFile& f;
+    std::vector<std::optional<PsdChannelRows>>& readers;
+    std::vector<size_t> done;
+    PlaneRelease(const PsdFile& file, std::vector<std::optional<PsdChannelRows>>& r)
+        : f(file), readers(r), done(r.size(), 0) {}
+    void step() {
+        if (!f.release) return;
+        for (size_t c = 0; c < readers.size(); ++c) {
+            if (!readers[c]) continue;
+            const size_t used = readers[c]->consumed();
+            if (used > done[c]) f.release(readers[c]->data().subspan(done[c], used - done[c]));
+            done[c] = used;
+        }
+    }
+};
+
 }  // namespace
 
 Result<PixelBuffer> psd_layer_pixels(const PsdFile& f, const PsdLayerRecord& layer) {
     return catch_out_of_memory([&]() -> Result<PixelBuffer> {
-        PixelBuffer out(f.width, f.height);
         const int64_t x0 = std::max<int64_t>(layer.left, 0), x1 = std::min<int64_t>(layer.right, f.width);
         const int64_t y0 = std::max<int64_t>(layer.top, 0), y1 = std::min<int64_t>(layer.bottom, f.height);
-        if (x1 <= x0 || y1 <= y0) return out;
+        if (x1 <= x0 || y1 <= y0) return PixelBuffer(f.width, f.height);
         const uint32_t rows = uint32_t(int64_t(layer.bottom) - layer.top);
         const uint64_t cols = uint64_t(int64_t(layer.right) - layer.left);
         const size_t n = size_t(x1 - x0);
@@ -381,8 +403,11 @@ Result<PixelBuffer> psd_layer_pixels(const PsdFile& f, const PsdLayerRecord& lay
             if (!r) return std::move(r).take_error();
             readers[size_t(slot)].emplace(std::move(*r));
         }
+        // The canvas is taken only once the planes are known to be in the file.
+        PixelBuffer out(f.width, f.height);
         std::vector<std::vector<uint8_t>> tmp(readers.size(), std::vector<uint8_t>(f.depth == 8 ? 0 : n));
         std::vector<const uint8_t*> s(readers.size(), nullptr);
+        PlaneRelease released(f, readers);
         for (int64_t y = y0; y < y1; ++y) {
             for (size_t c = 0; c < readers.size(); ++c) {
                 if (!readers[c]) continue;
@@ -391,7 +416,9 @@ Result<PixelBuffer> psd_layer_pixels(const PsdFile& f, const PsdLayerRecord& lay
                 s[c] = samples8(*row, first, n, f.depth, tmp[c].data());
             }
             assemble(f, s.data(), s[size_t(ncolour)], n, out.pixel(uint32_t(x0), uint32_t(y)));
+            if ((y - y0) % kRowsPerRelease == kRowsPerRelease - 1) released.step();
         }
+        released.step();
         return out;
     });
 }

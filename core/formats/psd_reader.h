@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct PsdFile {
     std::vector<PsdLayerRecord> layers;  // bottom first; group start and end markers left out
     bool merged_alpha = false;           // the merged image's first extra channel is its transparency
     size_t merged_offset = 0;            // the merged image's compression field
+    // Called with the parts of `bytes` that decoding is done with, when the bytes are a
+    // mapping whose pages can be handed back; empty when they are not.
+    std::function<void(std::span<const uint8_t>)> release;
 };
 
 // The canvas size from the fixed header. Fails with "não é um arquivo PSD" (under 26 bytes

@@ -131,6 +131,7 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
     if (!TIFFGetField(t.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(t.get(), TIFFTAG_IMAGELENGTH, &h))
         return tiff_error(f, "sem tamanho");
     if (auto s = check_picture_size(w, h); !s) return std::move(s).take_error();
+    if (auto s = check_pixel_memory(w, h); !s) return std::move(s).take_error();
     DecodedPicture out;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(t.get(), TIFFTAG_ORIENTATION, &orientation);

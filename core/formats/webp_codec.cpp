@@ -51,6 +51,7 @@ Result<DecodedPicture> decode(std::span<const uint8_t> bytes) {
         return webp_error(status_text(s));
     if (auto s = check_picture_size(uint64_t(f.width < 0 ? 0 : f.width), uint64_t(f.height < 0 ? 0 : f.height)); !s)
         return std::move(s).take_error();
+    if (auto s = check_pixel_memory(uint64_t(f.width), uint64_t(f.height)); !s) return std::move(s).take_error();
     const WebPData data{bytes.data(), bytes.size()};
     DecodedPicture out;
     out.pixels = PixelBuffer(uint32_t(f.width), uint32_t(f.height));

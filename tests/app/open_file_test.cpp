@@ -7,11 +7,14 @@
 #include "app/documents/document_tabs.h"
 #include "app/documents/export_document.h"
 #include "app/documents/image_layer.h"
+#include "app/unsaved_work.h"
 #include "app/document_fixtures.h"
 #include "core/formats/jpeg_codec.h"
 #include "core/formats/pdf_writer.h"
 #include "core/formats/png_codec.h"
+#include "formats/address_limit.h"
 #include "formats/outside_tools.h"
+#include "formats/psd_craft.h"
 
 namespace bw {
 namespace {
@@ -266,6 +269,115 @@ TEST(OpenFile, PsdRefusals) {
     give_page(*app, 4, 4);
     open_file(*app, dir.path / "a.psd", true, 0);
     EXPECT_EQ(app->status_text, "Erro ao abrir: não é um arquivo PSD") << "as a layer, the plain frame";
+}
+
+// A 10 × 10 PSD layer of one grey level in raw channels, or with its zlib data cut short.
+test::CraftLayer grey_layer(uint8_t v, bool damaged) {
+    test::CraftLayer l;
+    l.bottom = l.right = 10;
+    l.pascal = damaged ? "danificada" : "boa";
+    for (int16_t id : {0, 1, 2}) {
+        std::vector<uint8_t> plane = test::plane(std::vector<uint8_t>(100, v), 10, damaged ? test::Packing::Zip : test::Packing::Raw);
+        if (damaged) plane.resize(6);
+        l.channels.push_back({id, plane, std::nullopt});
+    }
+    return l;
+}
+
+// Layers the file holds but that cannot be read never vanish unseen, and a document that lacks
+// them is never taken as the file saved: closing it asks, and saving over the file is a choice.
+TEST(OpenFile, APsdWithUnreadableLayersSaysSoAndIsNotTakenAsSaved) {
+    TempDir dir;
+    const std::vector<uint8_t> merged = [] {
+        std::vector<uint8_t> m = {0, 0};
+        for (uint8_t v : {40, 50, 60}) m.insert(m.end(), 100, v);
+        return m;
+    }();
+    struct Case {
+        const char* name;
+        std::vector<test::CraftLayer> layers;
+        std::vector<uint8_t> merged;
+        size_t layers_open;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"part.psd", {grey_layer(90, false), grey_layer(0, true), grey_layer(0, true)}, {}, 1,
+         "Camadas do PSD que não puderam ser lidas e ficaram de fora: 2."},
+        {"merged.psd", {grey_layer(0, true)}, merged, 1,
+         "Nenhuma camada do PSD pôde ser lida; a imagem composta do arquivo foi aberta como uma só camada."},
+        {"nothing.psd", {grey_layer(0, true)}, {}, 0, "Erro ao abrir PSD: PSD inválido: dados incompletos"},
+    };
+    for (const Case& c : cases) {
+        auto app = test::state_in(dir);
+        give_page(*app, 5, 5, "/a/keep.png");
+        test::CraftPsd p;
+        p.width = p.height = 10;
+        p.layers = c.layers;
+        p.merged = c.merged;
+        test::write_bytes(dir.path / c.name, test::craft_psd(p));
+        open_file(*app, dir.path / c.name, false, 1);
+        EXPECT_EQ(app->status_text, c.status) << c.name;
+        if (c.layers_open == 0) {
+            EXPECT_EQ(app->docs.size(), 1u) << "nothing read: the current tab stays";
+            EXPECT_EQ(app->doc_path, std::filesystem::path("/a/keep.png"));
+            continue;
+        }
+        ASSERT_EQ(app->docs.size(), 2u) << c.name;
+        ASSERT_EQ(app->doc.layers.size(), c.layers_open) << c.name;
+        EXPECT_TRUE(current_has_unsaved_work(*app)) << c.name << ": the document lacks part of the file";
+    }
+    auto app = test::state_in(dir);
+    open_file(*app, dir.path / "merged.psd", false, 1);
+    EXPECT_EQ(app->doc.layers[0].name, "Fundo");
+    EXPECT_EQ(app->doc.layers[0].pixels()->pixels->pixel(9, 9)[1], 50);
+
+    // Inserted as one layer, and opened flattened on the empty start document.
+    give_page(*app, 10, 10);
+    open_file(*app, dir.path / "part.psd", true, 2);
+    EXPECT_EQ(app->status_text, "Camadas do PSD que não puderam ser lidas e ficaram de fora: 2.");
+    auto fresh = test::state_in(dir);
+    open_file(*fresh, dir.path / "part.psd", true, 3);
+    EXPECT_EQ(fresh->status_text, "Camadas do PSD que não puderam ser lidas e ficaram de fora: 2.");
+    EXPECT_TRUE(current_has_unsaved_work(*fresh));
+}
+
+// A 16384 × 7324 picture decodes into 480 MB; showing it takes a texture of as much again and
+// the driver's own work beside it, and a graphics driver that cannot get that memory ends the
+// program. With room for the picture but not its texture, the file is refused before it
+// becomes a document.
+TEST(OpenFile, APictureWhoseTextureCannotFitIsRefused) {
+    TempDir dir;
+    const auto path = write_png(dir.path / "big.png", 8192, 4096, {0, 0, 0, 255});  // 128 MB decoded
+    auto app = test::state_in(dir);
+    const test::LimitedRun run = test::run_with_address_room(200u << 20, [&] {
+        const bool opened = open_file(*app, path, false, 1);
+        return (opened ? "opened: " : "refused: ") + app->status_text + " " + std::to_string(app->doc.width);
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "refused: Erro ao abrir: memória insuficiente 0");
+}
+
+// A drop of a text file named fake.png beside a good picture: the good one opens, and the
+// status keeps the failure, naming the file, instead of the good file's message.
+TEST(OpenFile, AFailedFileOfADropStaysInTheStatus) {
+    TempDir dir;
+    std::ofstream(dir.path / "fake.png") << "just some text";
+    for (bool fake_first : {true, false}) {
+        auto app = test::state_in(dir);
+        FrameContext fx;
+        fx.time = 4;
+        std::vector<std::filesystem::path> paths = {dir.path / "fake.png", write_png(dir.path / "good.png", 6, 6)};
+        if (!fake_first) std::swap(paths[0], paths[1]);
+        for (const auto& p : paths) {
+            InputEvent e;
+            e.kind = InputEvent::Kind::FileDropped;
+            e.text = p.string();
+            fx.events.push_back(e);
+        }
+        open_dropped_files(*app, fx);
+        EXPECT_EQ(app->doc.width, 6u) << "the good picture still opens";
+        EXPECT_EQ(app->status_text.rfind("Arquivo solto fake.png: Erro ao abrir: PNG inválido", 0), 0u) << app->status_text;
+    }
 }
 
 TEST(OpenFile, ThreeDroppedPicturesOnTheStartDocumentMakeOneDocument) {

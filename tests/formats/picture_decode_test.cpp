@@ -13,6 +13,7 @@
 #include "core/formats/picture_orientation.h"
 #include "core/formats/png_codec.h"
 #include "core/formats/webp_codec.h"
+#include "address_limit.h"
 #include "outside_tools.h"
 #include "test_pictures.h"
 
@@ -400,6 +401,32 @@ TEST(PictureDecode, DamagedHeadersGiveClearErrors) {
 
 // A 2 × 2 icon bitmap of 24 bits whose 1-bit mask hides the top-right pixel, and a 4-bit RLE
 // bitmap; both are layouts ImageMagick does not write.
+// A 7 KB BMP whose header declares 16000 × 7000 uncompressed pixels: the rows cannot be in the
+// file, so it is refused before the 448 MB of the picture are taken (the child may grow by 200
+// MB only). An RLE picture of that size, which a small file can hold, is weighed against the
+// memory left instead.
+TEST(PictureDecode, ASmallFileDeclaringAHugePictureTakesNoMemory) {
+    std::vector<uint8_t> bmp = *encode_bmp(test::test_pattern(40, 40));
+    bmp.resize(7 * 1024);
+    put_le32(bmp, 18, 16000), put_le32(bmp, 22, 7000);
+    test::LimitedRun run = test::run_with_address_room(200u << 20, [&] {
+        Result<PixelBuffer> r = decode_picture(bmp, "bmp");
+        return r ? std::string("opened") : r.error();
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "BMP inválido: dados incompletos");
+    EXPECT_LT(run.growth, 64u << 20);
+
+    put_le32(bmp, 30, 1);  // RLE8, whose codes may end the picture at once
+    bmp[28] = 8;
+    run = test::run_with_address_room(200u << 20, [&] {
+        Result<PixelBuffer> r = decode_picture(bmp, "bmp");
+        return r ? std::string("opened") : r.error();
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "memória insuficiente");
+}
+
 TEST(PictureDecode, IconMaskAndRle4) {
     std::vector<uint8_t> dib(40, 0);
     put_le32(dib, 0, 40), put_le32(dib, 4, 2), put_le32(dib, 8, 4);  // height counts both halves

@@ -7,6 +7,7 @@
 
 #include "core/formats/psd_reader.h"
 #include "core/formats/psd_writer.h"
+#include "address_limit.h"
 #include "outside_tools.h"
 #include "psd_craft.h"
 #include "render/test_layers.h"
@@ -341,6 +342,8 @@ TEST(PsdImport, DamagedLayerDataLeavesThatLayerOut) {
     ASSERT_TRUE(psd.ok()) << psd.error();
     ASSERT_EQ(psd->layers.size(), 1u);
     EXPECT_EQ(psd->layers[0].name, "boa");
+    EXPECT_EQ(psd->skipped, 3u) << "the layers left out are counted for the message";
+    EXPECT_FALSE(psd->merged_instead);
 
     // A 16-bit raw plane of (2^31 + 2^15) rows of (2^32 - 2^16 + 1) samples takes 2^64 + 2^16
     // bytes: counted in 64 bits it would wrap to 65,536, which the data here holds.
@@ -356,11 +359,39 @@ TEST(PsdImport, DamagedLayerDataLeavesThatLayerOut) {
     ASSERT_TRUE(psd.ok()) << psd.error();
     EXPECT_EQ(psd->layers.size(), 1u);
 
-    // Every layer unreadable: an empty list, and flattening gives a transparent picture.
-    p.layers = {short_rows};
+    // Every layer unreadable: the merged image stands in for them; without one, nothing opens.
+    p.layers = {short_rows, cut_zip};
+    psd = import_psd_layers(test::craft_psd(p));
+    ASSERT_FALSE(psd.ok());
+    EXPECT_EQ(psd.error(), "PSD inválido: dados incompletos");
+    p.merged = concat({{0, 0}, std::vector<uint8_t>(20, 11), std::vector<uint8_t>(20, 22), std::vector<uint8_t>(20, 33)});
     psd = import_psd_layers(test::craft_psd(p));
     ASSERT_TRUE(psd.ok()) << psd.error();
-    EXPECT_TRUE(psd->layers.empty());
+    ASSERT_EQ(psd->layers.size(), 1u);
+    EXPECT_EQ(psd->layers[0].name, "Fundo");
+    EXPECT_TRUE(psd->merged_instead);
+    EXPECT_EQ(psd->skipped, 2u);
+    EXPECT_EQ(std::vector<uint8_t>(pixels_of(psd->layers[0]).pixel(4, 3), pixels_of(psd->layers[0]).pixel(4, 3) + 4),
+              (std::vector<uint8_t>{11, 22, 33, 255}));
+}
+
+// A file of a few hundred bytes may rightly declare six 16384 × 7324 layers (each a canvas of
+// 480 MB, whatever its own rectangle): with room for only 2.5 GB it is refused before any
+// canvas is taken, where it used to fill that room first. The file's own layer budget is not
+// what refuses it: six such layers are within it.
+TEST(PsdImport, LayersThatCannotFitAreRefusedBeforeTheirMemoryIsTaken) {
+    CraftPsd p;
+    p.width = 16384, p.height = 7324;
+    for (int i = 0; i < 6; ++i) p.layers.push_back(rgb_layer(i, i, 1, 1, Packing::Raw));
+    const std::vector<uint8_t> bytes = test::craft_psd(p);
+    ASSERT_LT(bytes.size(), 2000u);
+    const test::LimitedRun run = test::run_with_address_room(2560ull << 20, [&] {
+        Result<PsdLayers> r = import_psd_layers(bytes);
+        return r ? std::string("opened") : r.error();
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "memória insuficiente");
+    EXPECT_LT(run.growth, 64u << 20);
 }
 
 TEST(PsdImport, ZipLayerFarAboveTheCanvasReadsItsOneRowOnThePage) {

@@ -1,6 +1,6 @@
 // zlib streams (RFC 1950 header, deflate data, Adler-32 trailer) compressed on the thread
-// pool: the input is cut into pieces deflated side by side, each primed with the 32 KiB
-// before it, and joined into one stream that any inflater reads. The input is produced
+// pool: the input is cut into 1 MiB pieces deflated side by side by libdeflate, and joined
+// into one stream that any inflater reads. The input is produced
 // piece by piece by the caller, so it never needs to exist whole.
 #pragma once
 

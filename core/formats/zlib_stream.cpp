@@ -57,7 +57,7 @@ void deflate_piece(size_t index, size_t size, const ByteSource& fill, int level,
 }
 
 Result<std::vector<uint8_t>> compress(size_t size, const ByteSource& fill, int level) {
-    level = std::clamp(level, 0, 9);
+    level = std::clamp(level, 0, 12);
     const size_t count = std::max<size_t>(1, (size + kPiece - 1) / kPiece);
     std::vector<Piece> pieces(count);
     if (size == 0) {

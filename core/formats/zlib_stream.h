@@ -16,7 +16,8 @@ namespace bw {
 // Writes bytes [offset, offset + count) of the input to `dst`. Called from pool threads.
 using ByteSource = std::function<void(size_t offset, size_t count, uint8_t* dst)>;
 
-// The zlib stream of `size` input bytes at `level` (0..9). Fails only when memory runs out.
+// The zlib stream of `size` input bytes at libdeflate's `level` (0..12). Fails only when memory
+// runs out.
 Result<std::vector<uint8_t>> zlib_compress(size_t size, const ByteSource& fill, int level);
 
 }  // namespace bw

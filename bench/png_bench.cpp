@@ -1,10 +1,13 @@
-// Our PNG encoder against libpng's default settings, on the same painted 4096 × 4096 layer.
+// Our PNG encoder against libpng's default settings, on the same painted 4096 × 4096 layer,
+// and the two parts of its deflate work: deflating the bands and joining their streams.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <vector>
 
 #include "bench/bench_pictures.h"
+#include "core/formats/deflate.h"
 #include "core/formats/png_encoder.h"
 
 namespace bw {
@@ -33,6 +36,58 @@ BENCHMARK(BM_PngEncodeOurs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+// The picture's rows as the encoder filters them, cut into the 16 bands the pool would
+// deflate: inflated back from the encoder's own file.
+std::vector<std::vector<uint8_t>> filtered_bands(int level) {
+    const PixelBuffer& img = picture();
+    const auto png = encode_png(view_of(img), level, 1);
+    const size_t raw = size_t{img.height} * (img.width * 4 + 1);
+    std::vector<uint8_t> rows(raw);
+    const size_t at = 8 + 25;  // signature and IHDR; then the one IDAT chunk
+    const uint32_t len =
+        uint32_t{(*png)[at]} << 24 | uint32_t{(*png)[at + 1]} << 16 | uint32_t{(*png)[at + 2]} << 8 | (*png)[at + 3];
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    libdeflate_zlib_decompress(d, png->data() + at + 8, len, rows.data(), raw, nullptr);
+    libdeflate_free_decompressor(d);
+    std::vector<std::vector<uint8_t>> bands;
+    for (size_t b = 0; b < 16; ++b)
+        bands.emplace_back(rows.begin() + ptrdiff_t(b * raw / 16), rows.begin() + ptrdiff_t((b + 1) * raw / 16));
+    return bands;
+}
+
+// Deflating the 16 bands on one core, and then the join's walk through each band's stream
+// that finds its last block: the walk's share of the encoder's deflate work is
+// BandJoin / (BandDeflate + BandJoin) at the same level.
+void BM_PngBandDeflate(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const auto bands = filtered_bands(level);
+    std::vector<uint8_t> out(bands[0].size() * 2 + 1024);
+    for (auto _ : state)
+        for (const auto& band : bands)
+            benchmark::DoNotOptimize(
+                libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(), out.size()));
+}
+BENCHMARK(BM_PngBandDeflate)->Arg(1)->Arg(kPngFastLevel)->ArgName("level")->Unit(benchmark::kMillisecond);
+
+void BM_PngBandJoin(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::vector<std::vector<uint8_t>> streams;
+    for (const auto& band : filtered_bands(level)) {
+        std::vector<uint8_t> s(band.size() * 2 + 1024);
+        s.resize(libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), s.data(), s.size()));
+        streams.push_back(std::move(s));
+    }
+    std::vector<uint8_t> work;
+    for (auto _ : state) {
+        for (const auto& s : streams) {
+            work.assign(s.begin(), s.end());
+            work.resize(s.size() + 8);
+            benchmark::DoNotOptimize(make_deflate_joinable(work.data(), s.size()));
+        }
+    }
+}
+BENCHMARK(BM_PngBandJoin)->Arg(1)->Arg(kPngFastLevel)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 void write_to_vector(png_structp png, png_bytep data, png_size_t n) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

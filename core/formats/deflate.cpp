@@ -22,10 +22,12 @@ struct FreeCompressor {
 
 // ---------------------------------------------------------------------------------------------
 // Walking the blocks of a deflate stream without producing its output: only to find where
-// its last block starts and where the stream ends. Codes are decoded through a 10-bit table,
-// longer ones bit by bit (they are rare).
+// its last block starts and where the stream ends. Codes are looked up in an 11-bit table,
+// longer ones decoded bit by bit (they are rare). Since nothing is output, a second table
+// tells for each 11 bits only how many to pass over: a run of whole literal codes, or a
+// length code with its extra bits, or a distance code with its extra bits.
 
-constexpr int kTableBits = 10;
+constexpr int kTableBits = 11;
 
 class BitReader {
 public:
@@ -140,18 +142,83 @@ constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-bool skip_codes(BitReader& in, const Huffman& lit, const Huffman& dist) {
-    for (;;) {
-        const int sym = lit.decode(in);
-        if (sym < 0 || sym > 285) return false;
-        if (sym < 256) continue;
-        if (sym == 256) return true;
-        in.skip(kLengthExtra[sym - 257]);
-        const int d = dist.decode(in);
-        if (d < 0 || d > 29) return false;
-        in.skip(kDistExtra[d]);
-        if (in.overrun()) return false;
+// Entries of the skipping tables: the bits to pass over, and what they held.
+enum SkipKind : uint16_t { kLiterals = 0, kLength = 1 << 8, kEnd = 2 << 8, kSlow = 3 << 8 };
+
+struct SkipTables {
+    std::array<uint16_t, 1 << kTableBits> lit{}, dist{};
+
+    void build(const Huffman& l, const Huffman& d) {
+        constexpr uint32_t mask = (1u << kTableBits) - 1;
+        for (uint32_t i = 0; i <= mask; ++i) {
+            const uint16_t e = l.table[i];
+            const int len = e & 15, sym = e >> 4;
+            if (len == 0 || sym > 285) {
+                lit[i] = kSlow;
+            } else if (sym == 256) {
+                lit[i] = uint16_t(kEnd | len);
+            } else if (sym > 256) {
+                lit[i] = uint16_t(kLength | (len + kLengthExtra[sym - 257]));
+            } else {
+                // As many whole literal codes as the 11 bits hold.
+                int used = len;
+                for (;;) {
+                    const uint16_t n = l.table[(i >> used) & mask];
+                    const int nlen = n & 15;
+                    if (nlen == 0 || used + nlen > kTableBits || (n >> 4) >= 256) break;
+                    used += nlen;
+                }
+                lit[i] = uint16_t(kLiterals | used);
+            }
+            const uint16_t de = d.table[i];
+            const int dlen = de & 15, dsym = de >> 4;
+            dist[i] = dlen == 0 || dsym > 29 ? uint16_t(kSlow) : uint16_t(dlen + kDistExtra[dsym]);
+        }
     }
+};
+
+bool skip_codes(BitReader& reader, const Huffman& lit, const Huffman& dist, SkipTables& skip) {
+    skip.build(lit, dist);
+    // A local copy of the reader, so that its state stays in registers through the loop.
+    BitReader in = reader;
+    bool ok = false;
+    for (;;) {
+        const uint16_t e = skip.lit[in.peek(kTableBits)];
+        const uint16_t kind = e & 0xFF00;
+        if (kind == kLiterals) {
+            in.skip(e & 0xFF);
+            if (in.overrun()) break;
+            continue;
+        }
+        if (kind == kEnd) {
+            in.skip(e & 0xFF);
+            ok = true;
+            break;
+        }
+        if (kind == kLength) {
+            in.skip(e & 0xFF);
+        } else {
+            const int sym = lit.decode(in);
+            if (sym < 0 || sym > 285) break;
+            if (sym == 256) {
+                ok = true;
+                break;
+            }
+            if (sym < 256) continue;
+            in.skip(kLengthExtra[sym - 257]);
+        }
+        const uint16_t de = skip.dist[in.peek(kTableBits)];
+        if (de != kSlow) {
+            in.skip(de);
+        } else {
+            const int d = dist.decode(in);
+            if (d < 0 || d > 29) break;
+            in.skip(kDistExtra[d]);
+        }
+        if (in.overrun()) break;
+    }
+    reader = in;
+    return ok;
 }
 
 bool read_dynamic(BitReader& in, Huffman& lit, Huffman& dist) {
@@ -198,6 +265,7 @@ struct StreamShape {
 std::optional<StreamShape> stream_shape(const uint8_t* data, size_t size) {
     BitReader in(data, size);
     Huffman lit, dist;
+    SkipTables skip;
     for (;;) {
         const size_t start = in.bit();
         const bool last = in.take(1);
@@ -217,9 +285,9 @@ std::optional<StreamShape> stream_shape(const uint8_t* data, size_t size) {
             std::fill(lengths + 288, lengths + 320, 5);
             lit.build(lengths, 288);
             dist.build(lengths + 288, 30);
-            if (!skip_codes(in, lit, dist)) return std::nullopt;
+            if (!skip_codes(in, lit, dist, skip)) return std::nullopt;
         } else if (type == 2) {
-            if (!read_dynamic(in, lit, dist) || !skip_codes(in, lit, dist)) return std::nullopt;
+            if (!read_dynamic(in, lit, dist) || !skip_codes(in, lit, dist, skip)) return std::nullopt;
         } else {
             return std::nullopt;
         }

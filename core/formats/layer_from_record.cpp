@@ -8,7 +8,7 @@
 #include "core/base/tr.h"
 #include "core/formats/available_memory.h"
 #include "core/formats/json.h"
-#include "core/formats/picture_decode.h"
+#include "core/formats/notebook_png_decode.h"
 #include "core/formats/picture_size.h"
 #include "core/render/image_rotation.h"
 #include "core/render/ink_paint.h"
@@ -87,7 +87,7 @@ struct Plan {
 };
 
 Result<PixelBuffer> decode_entry(const Fetch& f) {
-    Result<PixelBuffer> decoded = decode_picture(*f.bytes, "png");
+    Result<PixelBuffer> decoded = decode_notebook_image(*f.bytes);
     if (!decoded) return decoded;
     if (!within_record_limits(decoded->width, decoded->height))
         return fail(image_too_large_message(decoded->width, decoded->height));

@@ -23,6 +23,10 @@ std::string two_decimals(float v) {
     return std::string(buf, r.ptr);
 }
 
+// libdeflate's level for the image streams: files as small as zlib's default level gave, in
+// about half its time.
+constexpr int kPdfDeflateLevel = 7;
+
 struct PdfOut {
     std::vector<uint8_t> bytes;
     std::vector<size_t> offsets;  // one per object, in number order
@@ -59,13 +63,13 @@ Result<std::vector<uint8_t>> write(const PixelBuffer& img) {
             d[i] = px[p * 4 + c];
             if (++c == 3) c = 0, ++p;
         }
-    }, 6);
+    }, kPdfDeflateLevel);
     if (!rgb) return std::move(rgb).take_error();
     std::optional<std::vector<uint8_t>> alpha;
     if (has_alpha) {
         auto a = zlib_compress(n, [px](size_t off, size_t count, uint8_t* d) {
             for (size_t i = 0; i < count; ++i) d[i] = px[(off + i) * 4 + 3];
-        }, 6);
+        }, kPdfDeflateLevel);
         if (!a) return std::move(a).take_error();
         alpha = std::move(*a);
     }

@@ -1,65 +1,71 @@
 #include "core/formats/zlib_stream.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "core/base/thread_pool.h"
 #include "core/formats/decoded_picture.h"
+#include "core/formats/deflate.h"
 
 namespace bw {
 namespace {
 
 constexpr size_t kPiece = 1u << 20;
-constexpr size_t kWindow = 32768;
 
 struct Piece {
     std::vector<uint8_t> out;
-    uLong adler = 1;
+    uint32_t adler = 1;
     size_t size = 0;
 };
 
-// Deflates one piece as raw deflate data ending on a byte boundary (a sync flush), or with
-// the final block when it is the last piece.
-bool deflate_piece(size_t index, size_t size, const ByteSource& fill, int level, Piece& piece) {
+// Appends `n` bytes as non-final stored blocks.
+void append_stored(std::vector<uint8_t>& out, const uint8_t* data, size_t n) {
+    for (size_t at = 0; at < n;) {
+        const size_t len = std::min<size_t>(65535, n - at);
+        const uint8_t head[5] = {0, uint8_t(len), uint8_t(len >> 8), uint8_t(~len), uint8_t(~len >> 8)};
+        out.insert(out.end(), head, head + 5);
+        out.insert(out.end(), data + at, data + at + len);
+        at += len;
+    }
+}
+
+// Deflates one piece as raw deflate data with libdeflate: the last piece ends the stream,
+// every other one is made joinable (ends on a byte boundary after an empty stored block).
+void deflate_piece(size_t index, size_t size, const ByteSource& fill, int level, Piece& piece) {
     const size_t start = index * kPiece;
     const size_t n = std::min(kPiece, size - start);
-    const size_t dict = std::min(kWindow, start);
     const bool last = start + n == size;
-    std::vector<uint8_t> in(dict + n);
-    fill(start - dict, dict + n, in.data());
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    bool ok = dict == 0 || deflateSetDictionary(&z, in.data(), uInt(dict)) == Z_OK;
-    piece.out.resize(deflateBound(&z, uLong(n)) + 16);
-    z.next_in = in.data() + dict;
-    z.avail_in = uInt(n);
-    z.next_out = piece.out.data();
-    z.avail_out = uInt(piece.out.size());
-    ok = ok && deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH) == (last ? Z_STREAM_END : Z_OK) && z.avail_in == 0;
-    piece.out.resize(piece.out.size() - z.avail_out);
-    deflateEnd(&z);
-    piece.adler = adler32(1, in.data() + dict, uInt(n));
+    std::vector<uint8_t> in(n);
+    fill(start, n, in.data());
+    libdeflate_compressor* c = thread_compressor(level);
+    piece.out.resize(libdeflate_deflate_compress_bound(c, n) + 8);
+    size_t got = libdeflate_deflate_compress(c, in.data(), n, piece.out.data(), piece.out.size() - 8);
+    if (!last && got) got = make_deflate_joinable(piece.out.data(), got);
+    if (got) {
+        piece.out.resize(got);
+    } else {
+        // Never expected of libdeflate's own output; stored blocks are always valid.
+        piece.out.clear();
+        append_stored(piece.out, in.data(), n);
+        if (last) piece.out.insert(piece.out.end(), {0x03, 0x00});
+    }
+    piece.adler = libdeflate_adler32(1, in.data(), n);
     piece.size = n;
-    return ok;
 }
 
 Result<std::vector<uint8_t>> compress(size_t size, const ByteSource& fill, int level) {
-    level = std::clamp(level, 0, 9);
+    level = std::clamp(level, 0, 12);
     const size_t count = std::max<size_t>(1, (size + kPiece - 1) / kPiece);
     std::vector<Piece> pieces(count);
-    std::atomic<bool> failed{false};
     if (size == 0) {
         // An empty stream still needs its one final block.
         pieces[0].out = {0x03, 0x00};
     } else {
-        parallel_for(count, [&](size_t i) {
-            if (!deflate_piece(i, size, fill, level, pieces[i])) failed = true;
-        });
+        parallel_for(count, [&](size_t i) { deflate_piece(i, size, fill, level, pieces[i]); });
     }
-    if (failed) return fail(kOutOfMemoryText);
     size_t total = 2 + 4;
     for (const Piece& p : pieces) total += p.out.size();
     std::vector<uint8_t> out;

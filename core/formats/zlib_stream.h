@@ -1,6 +1,6 @@
 // zlib streams (RFC 1950 header, deflate data, Adler-32 trailer) compressed on the thread
-// pool: the input is cut into pieces deflated side by side, each primed with the 32 KiB
-// before it, and joined into one stream that any inflater reads. The input is produced
+// pool: the input is cut into 1 MiB pieces deflated side by side by libdeflate, and joined
+// into one stream that any inflater reads. The input is produced
 // piece by piece by the caller, so it never needs to exist whole.
 #pragma once
 
@@ -16,7 +16,8 @@ namespace bw {
 // Writes bytes [offset, offset + count) of the input to `dst`. Called from pool threads.
 using ByteSource = std::function<void(size_t offset, size_t count, uint8_t* dst)>;
 
-// The zlib stream of `size` input bytes at `level` (0..9). Fails only when memory runs out.
+// The zlib stream of `size` input bytes at libdeflate's `level` (0..12). Fails only when memory
+// runs out.
 Result<std::vector<uint8_t>> zlib_compress(size_t size, const ByteSource& fill, int level);
 
 }  // namespace bw

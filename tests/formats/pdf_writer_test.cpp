@@ -127,7 +127,7 @@ TEST(PdfWriter, ParallelZlibStreamsInflate) {
         EXPECT_EQ(((*z)[0] << 8 | (*z)[1]) % 31, 0);
         EXPECT_EQ(inflate_all(*z, size), data) << size;
         if (size > 100000) {
-            EXPECT_LT(z->size(), size * 3 / 4) << "pieces share their window";
+            EXPECT_LT(z->size(), size * 3 / 4) << "pieces are compressed";
         }
     }
 }

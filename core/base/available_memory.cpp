@@ -1,6 +1,7 @@
 #include "core/base/available_memory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -36,18 +37,28 @@ std::string whole_text(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What `resource` still allows beyond `used` bytes; nothing when unlimited.
+std::optional<uint64_t> limit_left(int resource, std::optional<uint64_t> used) {
+    rlimit lim{};
+    if (::getrlimit(resource, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    const uint64_t limit = lim.rlim_cur, u = used.value_or(0);
+    return limit > u ? limit - u : 0;
+}
+
 }  // namespace
 
 uint64_t available_memory() {
-    uint64_t room = kib_field_in(whole_text("/proc/meminfo"), "MemAvailable").value_or(UINT64_MAX);
-    // Under an address-space limit, allocations fail (or a library aborts) long before the
-    // machine runs short.
-    rlimit as{};
-    if (::getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
-        const uint64_t used = kib_field_in(whole_text("/proc/self/status"), "VmSize").value_or(0);
-        room = std::min<uint64_t>(room, uint64_t(as.rlim_cur) > used ? uint64_t(as.rlim_cur) - used : 0);
+    std::optional<uint64_t> room = kib_field_in(whole_text("/proc/meminfo"), "MemAvailable");
+    if (!room) {
+        const long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+        room = pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : UINT64_MAX;
     }
-    return room;
+    // Under an address-space or data limit, allocations fail (or a library aborts) long
+    // before the machine runs short.
+    const std::string status = whole_text("/proc/self/status");
+    if (auto left = limit_left(RLIMIT_AS, kib_field_in(status, "VmSize"))) room = std::min(*room, *left);
+    if (auto left = limit_left(RLIMIT_DATA, kib_field_in(status, "VmData"))) room = std::min(*room, *left);
+    return *room;
 }
 
 bool memory_fits(uint64_t bytes) { return bytes <= available_memory(); }

@@ -14,7 +14,9 @@ namespace bw {
 // bytes; nothing when the line is missing or unreadable.
 std::optional<uint64_t> kib_field_in(std::string_view text, std::string_view name);
 
-// Bytes the program can still take; UINT64_MAX when the system tells nothing.
+// Bytes the program can still take: "MemAvailable" (else the free physical memory) within
+// what RLIMIT_AS and RLIMIT_DATA leave beyond the process's present size; UINT64_MAX when the
+// system tells nothing.
 uint64_t available_memory();
 
 // True when `bytes` more fit in what available_memory() reports.

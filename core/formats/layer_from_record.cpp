@@ -6,7 +6,7 @@
 #include "core/base/numeric.h"
 #include "core/base/thread_pool.h"
 #include "core/base/tr.h"
-#include "core/formats/available_memory.h"
+#include "core/base/available_memory.h"
 #include "core/formats/json.h"
 #include "core/formats/notebook_png_decode.h"
 #include "core/formats/picture_size.h"
@@ -168,7 +168,7 @@ bool LoadBudget::take(uint64_t bytes) {
 
 bool LoadBudget::take_pixels(uint64_t pixels) { return pixels <= UINT64_MAX / 4 && take(pixels * 4); }
 
-uint64_t load_memory_bound() { return available_memory_bytes() / 2; }
+uint64_t load_memory_bound() { return available_memory() / 2; }
 
 uint64_t layer_record_bytes(const FileLayer& record) { return sizeof(Layer) + record.name.size(); }
 

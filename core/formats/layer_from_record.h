@@ -45,7 +45,7 @@ struct LoadBudget {
     bool take_pixels(uint64_t pixels);  // 4 bytes each
 };
 
-// The memory of one load: half of what the machine has available (`available_memory_bytes`),
+// The memory of one load: half of what the machine has available (`available_memory`),
 // so that the document opened can still be shown (its layers become textures of the same
 // size) and edited (changed layers are copied for the undo history).
 uint64_t load_memory_bound();

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/formats/available_memory.h"
+#include "core/base/available_memory.h"
 #include "core/formats/layer_from_record.h"
 #include "core/formats/notebook_reader.h"
 #include "core/formats/notebook_writer.h"
@@ -241,14 +241,6 @@ TEST(NotebookLoadBudget, AnInkLayerWithTheHistoryTheEditorKeepsReopensWithIt) {
     EXPECT_EQ(doc.layers.size(), 1u);
     EXPECT_TRUE(doc.undo.empty());
     EXPECT_EQ(doc.message, kHistory);
-}
-
-TEST(NotebookLoadBudget, TheMemoryAvailableIsReadFromTheSystem) {
-    EXPECT_EQ(mem_available_of("MemTotal:       24678064 kB\nMemFree:        21549960 kB\n"
-                               "MemAvailable:   22855732 kB\nBuffers:  1 kB\n"),
-              22855732ull * 1024);
-    EXPECT_EQ(mem_available_of("MemTotal: 5 kB\nNotMemAvailable: 7 kB\n"), std::nullopt);
-    EXPECT_GT(available_memory_bytes(), 0u);
 }
 
 // --- hostile files ------------------------------------------------------------------------

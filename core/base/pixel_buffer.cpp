@@ -1,6 +1,10 @@
 #include "core/base/pixel_buffer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+
+#include "core/base/thread_pool.h"
 
 namespace bw {
 
@@ -51,5 +55,24 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& o) noexcept {
 }
 
 void PixelBuffer::renew_serial() { serial_ = next_buffer_serial(); }
+
+std::vector<uint8_t> zero_bytes_on_pool(size_t n) {
+    constexpr size_t kPage = 4096, kMinBytes = size_t{8} << 20;
+    std::vector<uint8_t> bytes;
+    if (n < kMinBytes || pool_concurrency() == 1) {
+        bytes.resize(n);
+        return bytes;
+    }
+    // The reserved block is written by the pool before the vector takes its size, so that
+    // the zero fill of resize() below runs over pages that are already mapped.
+    bytes.reserve(n);
+    uint8_t* block = bytes.data();
+    parallel_bands((n + kPage - 1) / kPage, 64, [block, n](size_t first, size_t last) {
+        const size_t begin = first * kPage, end = std::min(n, last * kPage);
+        std::memset(block + begin, 0, end - begin);
+    });
+    bytes.resize(n);
+    return bytes;
+}
 
 }  // namespace bw

@@ -43,6 +43,11 @@ private:
 
 uint64_t next_buffer_serial();
 
+// `n` zero bytes whose memory is first touched by the thread pool: the system maps a large
+// fresh block page by page on first write, and one thread faulting in 64 MB takes several
+// times as long as the pool does. Small sizes are filled on the calling thread.
+std::vector<uint8_t> zero_bytes_on_pool(size_t n);
+
 // A read-only window on RGBA8 rows: a whole buffer or a rectangle of one.
 struct RgbaView {
     const uint8_t* data = nullptr;  // first pixel of the first row

@@ -1,6 +1,7 @@
 // An RGBA8 image held in memory: rows top to bottom, 4 bytes a pixel, straight alpha
 // unless the owner says otherwise. Every buffer carries a serial that is never reused,
-// and a copy gets a new one, so the serial can stand for the buffer's identity.
+// and a copy gets a new one, so the serial can stand for the buffer's identity. The memory of
+// a large new or copied buffer is first touched by the thread pool.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +43,6 @@ private:
 };
 
 uint64_t next_buffer_serial();
-
-// `n` zero bytes whose memory is first touched by the thread pool: the system maps a large
-// fresh block page by page on first write, and one thread faulting in 64 MB takes several
-// times as long as the pool does. Small sizes are filled on the calling thread.
-std::vector<uint8_t> zero_bytes_on_pool(size_t n);
 
 // A read-only window on RGBA8 rows: a whole buffer or a rectangle of one.
 struct RgbaView {

@@ -298,8 +298,7 @@ void render_ink_region(const StrokeList& strokes, PixelBuffer& image, const Dirt
 }
 
 PixelBuffer render_ink(const StrokeList& strokes, uint32_t width, uint32_t height) {
-    const uint32_t w = std::max(width, 1u), h = std::max(height, 1u);
-    PixelBuffer image(w, h, zero_bytes_on_pool(size_t(w) * h * 4));  // transparent
+    PixelBuffer image(std::max(width, 1u), std::max(height, 1u));  // transparent
     replay_in_bands(strokes, image, {0, 0, image.width, image.height}, false);
     return image;
 }

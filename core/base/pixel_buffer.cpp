@@ -1,8 +1,50 @@
 #include "core/base/pixel_buffer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+
+#include "core/base/thread_pool.h"
 
 namespace bw {
+
+namespace {
+
+// From this size on, a buffer's memory is first touched by the thread pool. The system maps
+// a large fresh block page by page on its first write, and one thread faulting in 64 MB
+// takes several times as long as the pool does.
+constexpr size_t kPoolBytes = size_t{8} << 20;
+
+// Reserves `n` bytes in the empty `bytes` and has the pool write every page of the reserved
+// block, so that filling the vector afterwards runs over memory that is already mapped.
+void reserve_mapped(std::vector<uint8_t>& bytes, size_t n) {
+    constexpr size_t kPage = 4096;
+    bytes.reserve(n);
+    uint8_t* block = bytes.data();
+    parallel_bands((n + kPage - 1) / kPage, 64, [block, n](size_t first, size_t last) {
+        const size_t begin = first * kPage, end = std::min(n, last * kPage);
+        std::memset(block + begin, 0, end - begin);
+    });
+}
+
+bool on_pool(size_t n) { return n >= kPoolBytes && pool_concurrency() > 1; }
+
+std::vector<uint8_t> zero_bytes(size_t n) {
+    std::vector<uint8_t> bytes;
+    if (on_pool(n)) reserve_mapped(bytes, n);
+    bytes.resize(n);
+    return bytes;
+}
+
+std::vector<uint8_t> copy_bytes(const std::vector<uint8_t>& from) {
+    if (!on_pool(from.size())) return from;
+    std::vector<uint8_t> bytes;
+    reserve_mapped(bytes, from.size());
+    bytes.assign(from.begin(), from.end());
+    return bytes;
+}
+
+}  // namespace
 
 uint64_t next_buffer_serial() {
     static std::atomic<uint64_t> counter{0};
@@ -12,13 +54,13 @@ uint64_t next_buffer_serial() {
 PixelBuffer::PixelBuffer() : serial_(next_buffer_serial()) {}
 
 PixelBuffer::PixelBuffer(uint32_t w, uint32_t h)
-    : width(w), height(h), data(static_cast<size_t>(w) * h * 4, 0), serial_(next_buffer_serial()) {}
+    : width(w), height(h), data(zero_bytes(static_cast<size_t>(w) * h * 4)), serial_(next_buffer_serial()) {}
 
 PixelBuffer::PixelBuffer(uint32_t w, uint32_t h, std::vector<uint8_t> bytes)
     : width(w), height(h), data(std::move(bytes)), serial_(next_buffer_serial()) {}
 
 PixelBuffer::PixelBuffer(const PixelBuffer& o)
-    : width(o.width), height(o.height), data(o.data), serial_(next_buffer_serial()) {}
+    : width(o.width), height(o.height), data(copy_bytes(o.data)), serial_(next_buffer_serial()) {}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& o) noexcept
     : width(o.width), height(o.height), data(std::move(o.data)), serial_(o.serial_) {
@@ -31,7 +73,10 @@ PixelBuffer& PixelBuffer::operator=(const PixelBuffer& o) {
     if (this != &o) {
         width = o.width;
         height = o.height;
-        data = o.data;
+        if (data.capacity() >= o.data.size())
+            data.assign(o.data.begin(), o.data.end());
+        else
+            data = copy_bytes(o.data);
         serial_ = next_buffer_serial();
     }
     return *this;

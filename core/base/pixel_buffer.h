@@ -1,6 +1,7 @@
 // An RGBA8 image held in memory: rows top to bottom, 4 bytes a pixel, straight alpha
 // unless the owner says otherwise. Every buffer carries a serial that is never reused,
-// and a copy gets a new one, so the serial can stand for the buffer's identity.
+// and a copy gets a new one, so the serial can stand for the buffer's identity. The memory of
+// a large new or copied buffer is first touched by the thread pool.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/base/numeric.h"
+#include "core/base/thread_pool.h"
 #include "core/render/dab_batch.h"
 #include "core/render/dab_walk.h"
 #include "core/render/pixel_eraser.h"
@@ -206,18 +208,37 @@ DirtyRect intersect(const DirtyRect& a, const DirtyRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+// Rows in the smallest band of a replay split over the pool. A band walks every stroke that
+// reaches it, so a stroke crossing a border is walked in both bands (each painting only its
+// own rows); bands much taller than a handwritten line keep that repeat small.
+constexpr size_t kReplayBandRows = 64;
+
+// Where each stroke can paint on an image of width × height; an empty box for a stroke that
+// paints nothing.
+std::vector<DirtyRect> replay_boxes(const StrokeList& strokes, uint32_t width, uint32_t height) {
+    std::vector<DirtyRect> boxes(strokes.size(), DirtyRect{0, 0, 0, 0});
+    parallel_bands(strokes.size(), 512, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (strokes[i].points.empty()) continue;
+            if (auto box = stroke_replay_box(strokes[i], width, height)) boxes[i] = *box;
+        }
+    });
+    return boxes;
+}
+
 // Replays the strokes over `region` of an image that is transparent there.
-void replay(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& region) {
-    // A stroke changes a pixel only from that pixel's own value, so each stroke is replayed
-    // over its box alone (clipped to the region). The buffers are reused from stroke to stroke.
+void replay(const StrokeList& strokes, const std::vector<DirtyRect>& boxes, PixelBuffer& image,
+            const DirtyRect& region) {
+    // A stroke changes a pixel only from that pixel's own value, and where its dabs fall, how
+    // strong they are and the pencil's grain depend on the stroke alone, so each stroke is
+    // replayed over its box alone (clipped to the region). The buffers are reused from
+    // stroke to stroke.
     StrokeState st;
     PixelBuffer work;
     EraserState es;
-    for (const Stroke& stroke : strokes) {
-        if (stroke.points.empty()) continue;
-        auto box = stroke_replay_box(stroke, image.width, image.height);
-        if (!box) continue;
-        const DirtyRect b = intersect(*box, region);
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const Stroke& stroke = strokes[i];
+        const DirtyRect b = intersect(boxes[i], region);
         if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
         const int64_t ox = int64_t(b.x0) - stroke.at_x, oy = int64_t(b.y0) - stroke.at_y;
         if (stroke.is_eraser()) {
@@ -246,12 +267,26 @@ void replay(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& regi
         // dab-by-dab composite over a snapshot of the box gives, pixel for pixel.
         DabBatch batch(st, area, ox, oy, nullptr, DabBatch::Kind::Replay);
         first_dab(st, batch);
-        for (size_t i = 1; i < stroke.points.size(); ++i) {
-            const StrokePoint& p = stroke.points[i];
+        for (size_t k = 1; k < stroke.points.size(); ++k) {
+            const StrokePoint& p = stroke.points[k];
             segment_dabs(st, batch, area, ox, oy, {p.x, p.y}, p.pressure);
         }
         batch.finish();
     }
+}
+
+// Clears `region` (within the image) and replays the strokes over it, in bands of rows on
+// the pool: a band's pixels come only from the strokes' work on those rows, so the bands give
+// the bytes of one pass over the whole region.
+void replay_in_bands(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& region, bool clear) {
+    const std::vector<DirtyRect> boxes = replay_boxes(strokes, image.width, image.height);
+    parallel_bands(region.y1 - region.y0, kReplayBandRows, [&](size_t begin, size_t end) {
+        const DirtyRect band{region.x0, region.y0 + uint32_t(begin), region.x1, region.y0 + uint32_t(end)};
+        if (clear)
+            for (uint32_t y = band.y0; y < band.y1; ++y)
+                std::memset(image.pixel(band.x0, y), 0, size_t(band.x1 - band.x0) * 4);
+        replay(strokes, boxes, image, band);
+    });
 }
 
 }  // namespace
@@ -259,14 +294,12 @@ void replay(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& regi
 void render_ink_region(const StrokeList& strokes, PixelBuffer& image, const DirtyRect& region_in) {
     const DirtyRect region = intersect(region_in, {0, 0, image.width, image.height});
     if (region.x0 >= region.x1 || region.y0 >= region.y1 || !image.valid()) return;
-    for (uint32_t y = region.y0; y < region.y1; ++y)
-        std::memset(image.pixel(region.x0, y), 0, size_t(region.x1 - region.x0) * 4);
-    replay(strokes, image, region);
+    replay_in_bands(strokes, image, region, true);
 }
 
 PixelBuffer render_ink(const StrokeList& strokes, uint32_t width, uint32_t height) {
     PixelBuffer image(std::max(width, 1u), std::max(height, 1u));  // transparent
-    replay(strokes, image, {0, 0, image.width, image.height});
+    replay_in_bands(strokes, image, {0, 0, image.width, image.height}, false);
     return image;
 }
 

@@ -47,7 +47,8 @@ std::optional<DirtyRect> paint_segment(StrokeState& state, PixelBuffer& target, 
                                        PointF point, float pressure, const SelectionMask* mask);
 
 // The pixels that `strokes` paint, replayed in order onto a transparent image of
-// max(width, 1) × max(height, 1).
+// max(width, 1) × max(height, 1). Bands of rows are replayed on the thread pool; the bytes
+// are those of one pass over the whole image.
 PixelBuffer render_ink(const StrokeList& strokes, uint32_t width, uint32_t height);
 
 // Replays `strokes` over the part `region` of `image` only, after clearing it: the pixels

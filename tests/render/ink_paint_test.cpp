@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/render/dab_walk.h"
 #include "core/render/pixel_eraser.h"
@@ -144,6 +145,54 @@ TEST(InkPaint, ReplayMatchesLiveDrawingBitForBit) {
         for (size_t i = 3; i < live.data.size(); i += 4) painted += live.data[i] != 0;
         EXPECT_GT(painted, 0u);
     }
+}
+
+// The replay runs in bands of 64 rows or more on the pool; on a tall image every pen, with
+// and without pressure, with erasers between the ink, crosses many band borders (some dabs
+// centred right on one) and must still give the bytes of one pass over the whole image.
+TEST(InkPaint, ReplayInBandsMatchesOnePassAcrossBandBorders) {
+    const Rgba ink{20, 90, 200, 255}, glaze{250, 40, 10, 128};
+    StrokeList strokes;
+    float x = 8;
+    for (PenKind pen : {PenKind::Pen, PenKind::Marker, PenKind::Pencil})
+        for (bool vary : {false, true}) {
+            for (float size : {2.0f, 9.0f, 41.0f}) {
+                // Down the image, through every border; points on the 1/16 grid.
+                std::vector<StrokePoint> down;
+                for (int i = 0; i < 48; ++i) {
+                    const float p = i == 0 ? 1.0f : std::round((0.6f + 0.4f * std::sin(i * 0.8f)) * 1000) / 1000;
+                    down.push_back({std::round(6 * std::sin(i * 0.5f) * 16) / 16, 15.0f * i, p});
+                }
+                strokes.push_back(make_stroke(pen, vary, size, size > 9 ? glaze : ink, int64_t(x), 0, down));
+                // Short strokes along the borders at rows 64 and 128, the dabs centred on them.
+                strokes.push_back(make_stroke(pen, vary, size, glaze, 0, 64, {{2, 0, 1}, {190, 0.0625f, 0.5f}}));
+                strokes.push_back(make_stroke(pen, vary, size, ink, 0, 128, {{190, -0.5f, 1}, {3, 0.5f, 0.7f}}));
+                strokes.push_back(make_eraser(size + 3, 0.7f, int64_t(x), 60, wave(0, 0, 2.5f, 40, 9)));
+                x += 10;
+            }
+        }
+    const uint32_t w = 200, h = 700;
+    const PixelBuffer live = draw_live(strokes, w, h, false);
+    const PixelBuffer banded = render_ink(strokes, w, h);
+    EXPECT_EQ(count_differences(live, banded), 0u);
+    size_t painted = 0;
+    for (size_t i = 3; i < live.data.size(); i += 4) painted += live.data[i] != 0;
+    EXPECT_GT(painted, size_t(w) * h / 4);
+
+    // A region across several bands is cleared and replayed; the rest keeps its bytes.
+    PixelBuffer part(w, h);
+    for (size_t i = 0; i < part.data.size(); ++i) part.data[i] = uint8_t(i * 7 + 3);
+    const PixelBuffer before = part;
+    const DirtyRect region{17, 50, 183, 431};
+    render_ink_region(strokes, part, region);
+    size_t wrong = 0;
+    for (uint32_t yy = 0; yy < h; ++yy)
+        for (uint32_t xx = 0; xx < w; ++xx) {
+            const bool inside = xx >= region.x0 && xx < region.x1 && yy >= region.y0 && yy < region.y1;
+            const PixelBuffer& want = inside ? live : before;
+            wrong += std::memcmp(part.pixel(xx, yy), want.pixel(xx, yy), 4) != 0;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 const uint8_t* px(const PixelBuffer& b, uint32_t x, uint32_t y) { return b.pixel(x, y); }

@@ -223,11 +223,22 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        win_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height,
+        // A saved size larger than the screen would open the window partly off it: the size
+        // is fitted to the display's work area (the window manager's frame is added once it
+        // is known, see settle_place).
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) work_area_ = ScreenArea{usable.x, usable.y, usable.w, usable.h};
+        asked_w_ = options.width, asked_h_ = options.height;
+        min_w_ = options.min_width, min_h_ = options.min_height;
+        const ScreenArea place = fit_window_to_area(asked_w_, asked_h_, work_area_, FrameBorders{});
+        const bool placed = work_area_.width > 0 && work_area_.height > 0;
+        win_ = SDL_CreateWindow(options.title.c_str(), placed ? place.x : SDL_WINDOWPOS_CENTERED,
+                                placed ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!win_) return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
-        SDL_SetWindowMinimumSize(win_, options.min_width, options.min_height);
+        SDL_SetWindowMinimumSize(win_, std::min(options.min_width, place.width), std::min(options.min_height, place.height));
+        place_pending_ = placed;
+        place_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         pen_ = std::make_unique<PenPressureSource>(win_);
         if (options.icon && options.icon->width && options.icon->height &&
             options.icon->rgba.size() == size_t{options.icon->width} * options.icon->height * 4) {
@@ -322,6 +333,7 @@ public:
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             SDL_GL_SwapWindow(win_);
+            if (place_pending_) settle_place();
 
             if (apply_requests()) break;
             frames_due = natives_.empty() ? frames_due - 1 : 2;
@@ -388,6 +400,32 @@ private:
         fx_.repaint_in = std::numeric_limits<double>::infinity();
     }
 
+    // Once the window manager has framed the window: a framed window that no longer fits
+    // the work area is made smaller and moved into it. Gives up after two seconds without a
+    // frame (no window manager).
+    void settle_place() {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool known = SDL_GetWindowBordersSize(win_, &top, &left, &bottom, &right) == 0 &&
+                           (top > 0 || left > 0 || bottom > 0 || right > 0);
+        if (!known) {
+            if (std::chrono::steady_clock::now() > place_deadline_) place_pending_ = false;
+            return;
+        }
+        place_pending_ = false;
+        const FrameBorders borders{top, left, bottom, right};
+        const ScreenArea fitted = fit_window_to_area(asked_w_, asked_h_, work_area_, borders);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(win_, &x, &y);
+        SDL_GetWindowSize(win_, &w, &h);
+        const bool inside = x - left >= work_area_.x && y - top >= work_area_.y &&
+                            x + w + right <= work_area_.x + work_area_.width &&
+                            y + h + bottom <= work_area_.y + work_area_.height;
+        if (inside && w == std::min(asked_w_, fitted.width) && h == std::min(asked_h_, fitted.height)) return;
+        SDL_SetWindowMinimumSize(win_, std::min(min_w_, fitted.width), std::min(min_h_, fitted.height));
+        SDL_SetWindowSize(win_, fitted.width, fitted.height);
+        SDL_SetWindowPosition(win_, fitted.x, fitted.y);
+    }
+
     void show_crosshair(bool on) {
         if (on) {
             if (!crosshair_) crosshair_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
@@ -421,6 +459,10 @@ private:
         return fx_.close_requested() && !r.cancel_close;
     }
 
+    ScreenArea work_area_;
+    int asked_w_ = 0, asked_h_ = 0, min_w_ = 0, min_h_ = 0;
+    bool place_pending_ = false;
+    std::chrono::steady_clock::time_point place_deadline_;
     bool sdl_ = false, sdl_ready_ = false, gl_ready_ = false;
     SDL_Window* win_ = nullptr;
     SDL_GLContext gl_ = nullptr;

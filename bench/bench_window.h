@@ -35,6 +35,15 @@ inline TextureBackend counting_texture_backend() {
         uploaded_bytes += uint64_t{w} * h * 4;
         platform::update_texture(t, p, s, x, y, w, h);
     };
+    gpu.create_mipmapped = [](const uint8_t* p, uint32_t w, uint32_t h, uint32_t s, uint32_t levels) {
+        uploaded_bytes += uint64_t{w} * h * 4;
+        return platform::create_mipmapped_texture(p, w, h, s, levels);
+    };
+    gpu.update_level = [](const platform::Texture& t, uint32_t level, const uint8_t* p, uint32_t s, uint32_t x,
+                          uint32_t y, uint32_t w, uint32_t h) {
+        uploaded_bytes += uint64_t{w} * h * 4;
+        platform::update_texture_level(t, level, p, s, x, y, w, h);
+    };
     return gpu;
 }
 

@@ -12,6 +12,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/overlay_window.h"
 #include "app/platform/pen_pressure.h"
+#include "app/platform/back_buffer_x11.h"
 #include "app/platform/window.h"
 #include "app/platform/window_title_x11.h"
 #include "backends/imgui_impl_opengl3.h"
@@ -285,15 +286,30 @@ public:
             SDL_Event ev;
             if (frames_due <= 0) {
                 const auto now = clock::now();
-                if (deadline == clock::time_point::max()) {
+                const auto until = overlay_ ? std::min(deadline, overlay_due_) : deadline;
+                if (until == clock::time_point::max()) {
                     if (SDL_WaitEvent(&ev)) natives_.push_back(ev);
-                } else if (deadline > now) {
-                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+                } else if (until > now) {
+                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
                     const int wait = static_cast<int>(std::min<long long>(ms, 24LL * 3600 * 1000));
                     if (SDL_WaitEventTimeout(&ev, wait)) natives_.push_back(ev);
                 }
             }
             while (SDL_PollEvent(&ev)) natives_.push_back(ev);
+            if (natives_.empty() && frames_due <= 0 && overlay_) {
+                // Only the overlay is due: drawn anew over the frame the back buffer still
+                // holds (it covers the same pixels each time). Without that frame, a whole
+                // frame comes instead.
+                const auto now = clock::now();
+                if (now < deadline && now < overlay_due_) continue;  // woken early
+                if (now < deadline && back_kept_) {
+                    glViewport(0, 0, drawable_w_, drawable_h_);
+                    draw_overlay();
+                    show_back_buffer(win_, 0, 0, drawable_w_, drawable_h_);
+                    overlay_due_ = now + seconds(overlay_->interval);
+                    continue;
+                }
+            }
             g_wake_pending = false;
 
             build_context();
@@ -327,12 +343,20 @@ public:
                            !(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange));
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(win_, &w, &h);
+            drawable_w_ = w, drawable_h_ = h;
+            overlay_ = std::move(fx_.live_overlay);
+            fx_.live_overlay.reset();
             glViewport(0, 0, w, h);
             const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
             glClearColor(bg.x, bg.y, bg.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            SDL_GL_SwapWindow(win_);
+            draw_overlay();
+            // With an overlay the frame is shown and kept in the back buffer, for the
+            // overlay to be drawn over it again.
+            back_kept_ = overlay_ && show_back_buffer(win_, 0, 0, w, h);
+            if (!back_kept_) SDL_GL_SwapWindow(win_);
+            if (overlay_) overlay_due_ = clock::now() + seconds(overlay_->interval);
             if (place_pending_) settle_place();
 
             if (apply_requests()) break;
@@ -345,6 +369,32 @@ public:
     }
 
 private:
+    static std::chrono::steady_clock::duration seconds(double s) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+    }
+
+    void draw_overlay() {
+        if (!overlay_ || !overlay_->draw) return;
+        const ImGuiIO& io = ImGui::GetIO();
+        ImDrawList list(ImGui::GetDrawListSharedData());
+        list._ResetForNewFrame();
+        list.PushClipRect(ImVec2(0, 0), io.DisplaySize);
+        list.PushTextureID(io.Fonts->TexID);
+        overlay_->draw(list);
+        if (list.VtxBuffer.Size == 0) return;
+        ImDrawList* lists[1] = {&list};
+        ImDrawData data;
+        data.Valid = true;
+        data.CmdLists = lists;
+        data.CmdListsCount = 1;
+        data.TotalVtxCount = list.VtxBuffer.Size;
+        data.TotalIdxCount = list.IdxBuffer.Size;
+        data.DisplayPos = ImVec2(0, 0);
+        data.DisplaySize = io.DisplaySize;
+        data.FramebufferScale = io.DisplayFramebufferScale;
+        ImGui_ImplOpenGL3_RenderDrawData(&data);
+    }
+
     void build_context() {
         fx_.events.clear();
         is_translated_.assign(natives_.size(), false);
@@ -459,6 +509,10 @@ private:
         return fx_.close_requested() && !r.cancel_close;
     }
 
+    std::optional<LiveOverlay> overlay_;  // drawn over the last frame
+    int drawable_w_ = 0, drawable_h_ = 0;
+    bool back_kept_ = false;  // the back buffer holds the frame last shown
+    std::chrono::steady_clock::time_point overlay_due_;
     ScreenArea work_area_;
     int asked_w_ = 0, asked_h_ = 0, min_w_ = 0, min_h_ = 0;
     bool place_pending_ = false;

@@ -124,16 +124,24 @@ void halve(const LevelRows& in, uint32_t tw, uint32_t th, LevelRows& out) {
     }
 }
 
-// Uploads the smaller copies of a tile's texture over `level0` (texels of its own pixels,
-// starting on a multiple of 2^levels or reaching the texture's edges). `level0` is used up.
-void upload_levels(const platform::Texture& tex, LevelRows& level0, const TextureBackend& gpu) {
+// Uploads the smaller copies of a tile's texture over the texels [x0, x1) × [y0, y1) of its
+// own pixels that changed, made from `level0` (those texels and the blocks of 2^levels
+// around them, starting on a multiple of 2^levels or reaching the texture's edges; used up).
+// Each copy uploads only its texels over the change.
+void upload_levels(const platform::Texture& tex, LevelRows& level0, uint32_t x0, uint32_t y0, uint32_t x1,
+                   uint32_t y1, const TextureBackend& gpu) {
     LevelRows spare;
     LevelRows* in = &level0;
     LevelRows* out = &spare;
     for (uint32_t k = 1; k <= tex.levels; ++k) {
         halve(*in, platform::level_side(tex.width, k), platform::level_side(tex.height, k), *out);
         if (out->w == 0 || out->h == 0) return;
-        gpu.update_level(tex, k, out->px.data(), out->w * 4, out->x, out->y, out->w, out->h);
+        x0 /= 2, y0 /= 2, x1 = (x1 + 1) / 2, y1 = (y1 + 1) / 2;
+        const uint32_t ux0 = std::max(x0, out->x), uy0 = std::max(y0, out->y);
+        const uint32_t ux1 = std::min(x1, out->x + out->w), uy1 = std::min(y1, out->y + out->h);
+        if (ux1 > ux0 && uy1 > uy0)
+            gpu.update_level(tex, k, out->px.data() + (size_t{uy0 - out->y} * out->w + (ux0 - out->x)) * 4, out->w * 4,
+                             ux0, uy0, ux1 - ux0, uy1 - uy0);
         std::swap(in, out);
     }
 }
@@ -156,7 +164,7 @@ void refresh_levels(const TextureTile& t, const Source& src, uint32_t x0, uint32
     rows.w = rx1 - rows.x;
     rows.h = ry1 - rows.y;
     stage(src, t.ax + rows.x, t.ay + rows.y, t.ax + rx1, t.ay + ry1, rows.px);
-    upload_levels(t.tex, rows, gpu);
+    upload_levels(t.tex, rows, x0, y0, x1, y1, gpu);
 }
 
 // The smaller copies of a tile made whole from its staged pixels (`scratch`, given back).
@@ -166,7 +174,7 @@ void fill_levels(const TextureTile& t, std::vector<uint8_t>& scratch, const Text
     rows.px.swap(scratch);
     rows.w = t.tex.width;
     rows.h = t.tex.height;
-    upload_levels(t.tex, rows, gpu);
+    upload_levels(t.tex, rows, 0, 0, rows.w, rows.h, gpu);
     scratch.swap(rows.px);
 }
 

@@ -52,7 +52,12 @@ Texture create_mipmapped_texture(const uint8_t* rgba, uint32_t width, uint32_t h
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k), GL_RGBA8, static_cast<GLsizei>(level_side(width, k)),
                      static_cast<GLsizei>(level_side(height, k)), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(n));
-    if (n > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (n > 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Half a level towards the larger copy: a little zoomed out, text and lines keep
+        // their edges; far out, blocks are still averaged enough for thin ink to show.
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+    }
     tex.levels = n;
     return tex;
 }

@@ -35,6 +35,15 @@ inline TextureBackend counting_texture_backend() {
         uploaded_bytes += uint64_t{w} * h * 4;
         platform::update_texture(t, p, s, x, y, w, h);
     };
+    gpu.create_mipmapped = [](const uint8_t* p, uint32_t w, uint32_t h, uint32_t s, uint32_t levels) {
+        uploaded_bytes += uint64_t{w} * h * 4;
+        return platform::create_mipmapped_texture(p, w, h, s, levels);
+    };
+    gpu.update_level = [](const platform::Texture& t, uint32_t level, const uint8_t* p, uint32_t s, uint32_t x,
+                          uint32_t y, uint32_t w, uint32_t h) {
+        uploaded_bytes += uint64_t{w} * h * 4;
+        platform::update_texture_level(t, level, p, s, x, y, w, h);
+    };
     return gpu;
 }
 
@@ -46,8 +55,8 @@ namespace detail {
 
 class WindowFrames final : public platform::FrameHandler {
 public:
-    WindowFrames(benchmark::State& state, AppState& app, int first_timed, const FrameStep& step)
-        : state_(state), app_(app), first_timed_(first_timed), step_(step) {
+    WindowFrames(benchmark::State& state, AppState& app, int first_timed, const FrameStep& step, bool continuous)
+        : state_(state), app_(app), first_timed_(first_timed), step_(step), continuous_(continuous) {
         apply_ui_theme(ImGui::GetStyle(), true);
         load_interface_fonts(*ImGui::GetIO().Fonts, shrunk_text_size(kToolkitTextSize));
     }
@@ -55,7 +64,7 @@ public:
     void before_ui(FrameContext& fx) override {
         ++frames_;
         // A frame may follow the one that asked to close; the benchmark is over by then.
-        if (frames_ >= first_timed_ && !done_ && !state_.KeepRunning()) done_ = true;
+        if (continuous_ && frames_ >= first_timed_ && !done_ && !state_.KeepRunning()) done_ = true;
         if (done_) fx.requests.close = true;
         step_(frames_, app_, fx);
         frame_before_ui(app_, fx);
@@ -66,7 +75,7 @@ public:
     void ui(FrameContext& fx) override {
         frame_ui(app_, fx);
         frame_after_ui(app_, fx);
-        fx.request_repaint();
+        if (continuous_ || frames_ < first_timed_) fx.request_repaint();
     }
     ~WindowFrames() override { clear_layer_textures(app_, textures_); }
 
@@ -75,6 +84,7 @@ private:
     AppState& app_;
     int first_timed_;
     const FrameStep& step_;
+    bool continuous_;
     TextureBackend textures_ = counting_texture_backend();
     int frames_ = 0;
     bool done_ = false;
@@ -83,9 +93,12 @@ private:
 }  // namespace detail
 
 // Runs `app` in the program's window, kWindowW × kWindowH, until the benchmark has its
-// iterations: the frames before `first_timed` set up, each later one is timed. Skips the
-// benchmark with the reason when there is no Xvfb or the window cannot open.
-inline void run_window_frames(benchmark::State& state, AppState& app, int first_timed, const FrameStep& step) {
+// iterations: the frames before `first_timed` set up, each later one is timed. Not
+// `continuous`: after those frames only what the program asks for is drawn, and `step`
+// decides when the benchmark is over (by closing the window). Skips the benchmark with the
+// reason when there is no Xvfb or the window cannot open.
+inline void run_window_frames(benchmark::State& state, AppState& app, int first_timed, const FrameStep& step,
+                              bool continuous = true) {
     static test::PrivateXvfb server("1920x1080x24");
     if (!server.ok()) {
         state.SkipWithError("no Xvfb to draw on");
@@ -96,7 +109,7 @@ inline void run_window_frames(benchmark::State& state, AppState& app, int first_
     options.height = kWindowH;
     options.accept_drops = false;
     const Status s = platform::run_window(
-        options, [&] { return std::make_unique<detail::WindowFrames>(state, app, first_timed, step); });
+        options, [&] { return std::make_unique<detail::WindowFrames>(state, app, first_timed, step, continuous); });
     if (!s) state.SkipWithError(s.error().c_str());
 }
 

@@ -26,12 +26,14 @@ struct TextPictureSource {
 
 namespace {
 
-// A picture to upload: a layer's straight-alpha pixels or a premultiplied rendering.
+// A picture to upload: a layer's straight-alpha pixels or a premultiplied rendering. `data`
+// holds the rows from `top` to `height`.
 struct Source {
     const uint8_t* data = nullptr;
     uint32_t width = 0, height = 0;
     size_t stride = 0;
     bool premultiplied = false;
+    uint32_t top = 0;
 };
 
 Source source_of(const PixelBuffer& px) { return {px.data.data(), px.width, px.height, size_t{px.width} * 4, false}; }
@@ -73,11 +75,107 @@ bool stage(const Source& src, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1
     uint8_t any = 0;
     for (uint32_t y = y0; y < y1; ++y) {
         uint8_t* out = scratch.data() + row_bytes * (y - y0);
-        std::memcpy(out, src.data + src.stride * y + size_t{x0} * 4, row_bytes);
+        std::memcpy(out, src.data + src.stride * (y - src.top) + size_t{x0} * 4, row_bytes);
         if (!src.premultiplied) premultiply_rgba_floor(out, x1 - x0);
         for (size_t i = 3; i < row_bytes; i += 4) any |= out[i];
     }
     return any != 0;
+}
+
+bool has_levels(const TextureBackend& gpu) { return gpu.create_mipmapped && gpu.update_level; }
+
+platform::Texture make_tile_texture(const uint8_t* rgba, uint32_t w, uint32_t h, uint32_t stride,
+                                    const TextureBackend& gpu) {
+    if (has_levels(gpu)) return gpu.create_mipmapped(rgba, w, h, stride, kTileLevels);
+    return gpu.create(rgba, w, h, stride, true, false);
+}
+
+// Premultiplied texels [x, x + w) × [y, y + h) of one level of a tile's texture.
+struct LevelRows {
+    std::vector<uint8_t> px;
+    uint32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// The next level of `in`, whose level is `tw` × `th` texels: each texel the rounded mean of
+// the 2 × 2 block under it (of its texels there are: a side of 1 stays 1). `in` starts on
+// even texels, so its blocks are the level's own.
+void halve(const LevelRows& in, uint32_t tw, uint32_t th, LevelRows& out) {
+    out.x = in.x / 2, out.y = in.y / 2;
+    const uint32_t x1 = std::min((in.x + in.w + 1) / 2, tw), y1 = std::min((in.y + in.h + 1) / 2, th);
+    out.w = x1 > out.x ? x1 - out.x : 0;
+    out.h = y1 > out.y ? y1 - out.y : 0;
+    out.px.resize(size_t{out.w} * out.h * 4);
+    const size_t in_stride = size_t{in.w} * 4;
+    for (uint32_t oy = 0; oy < out.h; ++oy) {
+        const uint32_t cy = (out.y + oy) * 2 - in.y;  // first row of the block in `in`
+        const uint32_t ny = cy + 1 < in.h ? 2 : 1;
+        uint8_t* o = out.px.data() + size_t{oy} * out.w * 4;
+        for (uint32_t ox = 0; ox < out.w; ++ox, o += 4) {
+            const uint32_t cx = (out.x + ox) * 2 - in.x;
+            const uint32_t nx = cx + 1 < in.w ? 2 : 1;
+            const uint32_t n = nx * ny;
+            for (int c = 0; c < 4; ++c) {
+                uint32_t sum = 0;
+                for (uint32_t dy = 0; dy < ny; ++dy)
+                    for (uint32_t dx = 0; dx < nx; ++dx) sum += in.px[(cy + dy) * in_stride + (cx + dx) * 4 + c];
+                o[c] = static_cast<uint8_t>((sum + n / 2) / n);
+            }
+        }
+    }
+}
+
+// Uploads the smaller copies of a tile's texture over the texels [x0, x1) × [y0, y1) of its
+// own pixels that changed, made from `level0` (those texels and the blocks of 2^levels
+// around them, starting on a multiple of 2^levels or reaching the texture's edges; used up).
+// Each copy uploads only its texels over the change.
+void upload_levels(const platform::Texture& tex, LevelRows& level0, uint32_t x0, uint32_t y0, uint32_t x1,
+                   uint32_t y1, const TextureBackend& gpu) {
+    LevelRows spare;
+    LevelRows* in = &level0;
+    LevelRows* out = &spare;
+    for (uint32_t k = 1; k <= tex.levels; ++k) {
+        halve(*in, platform::level_side(tex.width, k), platform::level_side(tex.height, k), *out);
+        if (out->w == 0 || out->h == 0) return;
+        x0 /= 2, y0 /= 2, x1 = (x1 + 1) / 2, y1 = (y1 + 1) / 2;
+        const uint32_t ux0 = std::max(x0, out->x), uy0 = std::max(y0, out->y);
+        const uint32_t ux1 = std::min(x1, out->x + out->w), uy1 = std::min(y1, out->y + out->h);
+        if (ux1 > ux0 && uy1 > uy0)
+            gpu.update_level(tex, k, out->px.data() + (size_t{uy0 - out->y} * out->w + (ux0 - out->x)) * 4, out->w * 4,
+                             ux0, uy0, ux1 - ux0, uy1 - uy0);
+        std::swap(in, out);
+    }
+}
+
+// After texels [x0, x1) × [y0, y1) of a tile's own pixels changed: the blocks of its smaller
+// copies over them are averaged again from the source, which holds the rows they need.
+void refresh_levels(const TextureTile& t, const Source& src, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1,
+                    const TextureBackend& gpu) {
+    if (t.tex.levels == 0 || !has_levels(gpu)) return;
+    const uint32_t block = 1u << t.tex.levels;
+    LevelRows rows;
+    rows.x = x0 / block * block;
+    rows.y = y0 / block * block;
+    const uint32_t rx1 = std::min((x1 + block - 1) / block * block, t.tex.width);
+    uint32_t ry1 = std::min((y1 + block - 1) / block * block, t.tex.height);
+    // Safety net: the rows the source holds (a text's changed lines come with rows to spare).
+    rows.y = std::max(rows.y, src.top > t.ay ? src.top - t.ay : 0u);
+    ry1 = std::min(ry1, src.height - t.ay);
+    if (rx1 <= rows.x || ry1 <= rows.y) return;
+    rows.w = rx1 - rows.x;
+    rows.h = ry1 - rows.y;
+    stage(src, t.ax + rows.x, t.ay + rows.y, t.ax + rx1, t.ay + ry1, rows.px);
+    upload_levels(t.tex, rows, x0, y0, x1, y1, gpu);
+}
+
+// The smaller copies of a tile made whole from its staged pixels (`scratch`, given back).
+void fill_levels(const TextureTile& t, std::vector<uint8_t>& scratch, const TextureBackend& gpu) {
+    if (t.tex.levels == 0 || !has_levels(gpu)) return;
+    LevelRows rows;
+    rows.px.swap(scratch);
+    rows.w = t.tex.width;
+    rows.h = t.tex.height;
+    upload_levels(t.tex, rows, 0, 0, rows.w, rows.h, gpu);
+    scratch.swap(rows.px);
 }
 
 void upload_tile(TextureTile& t, const Source& src, const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
@@ -92,8 +190,9 @@ void upload_tile(TextureTile& t, const Source& src, const TextureBackend& gpu, s
         gpu.update(t.tex, scratch.data(), w * 4, 0, 0, w, h);
     } else {
         if (t.tex.id != 0) gpu.release(t.tex);
-        t.tex = gpu.create(scratch.data(), w, h, w * 4, true, false);
+        t.tex = make_tile_texture(scratch.data(), w, h, w * 4, gpu);
     }
+    fill_levels(t, scratch, gpu);
 }
 
 void upload_all(LayerTextureEntry& e, const Source& src, const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
@@ -118,6 +217,7 @@ void upload_rect(LayerTextureEntry& e, const Source& src, DirtyRect r, const Tex
         }
         stage(src, x0, y0, x1, y1, scratch);
         gpu.update(t.tex, scratch.data(), (x1 - x0) * 4, x0 - t.ax, y0 - t.ay, x1 - x0, y1 - y0);
+        refresh_levels(t, src, x0 - t.ax, y0 - t.ay, x1 - t.ax, y1 - t.ay, gpu);
     }
 }
 
@@ -157,20 +257,22 @@ uint64_t shape_key(const ShapeObject& shape, uint32_t width, uint32_t height) {
     return shape_fingerprint(shape) ^ (uint64_t{width} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{height} * 0xC2B2AE3D27D4EB4Full);
 }
 
-// Uploads rows y0 .. y0 + r.image_height of a text layer's picture (the rows `r` holds) into
-// the tiles they cross. A tile without a texture showed nothing, so its other rows are
-// transparent: it gets a texture when the new rows bring something to show.
-void upload_text_rows(LayerTextureEntry& e, const RenderedObject& r, uint32_t y0, const TextureBackend& gpu,
-                      std::vector<uint8_t>& scratch) {
-    const uint32_t y1 = y0 + r.image_height;
+// Uploads rows y0 .. y1 of a text layer's picture into the tiles they cross; `r` holds the
+// rows from `r_top` on, those and any more the smaller copies need. A tile without a texture
+// showed nothing, so its other rows are transparent: it gets a texture when the new rows
+// bring something to show.
+void upload_text_rows(LayerTextureEntry& e, const RenderedObject& r, uint32_t r_top, uint32_t y0, uint32_t y1,
+                      const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
     const size_t stride = size_t{r.image_width} * 4;
     for (TextureTile& t : e.tiles) {
         const uint32_t ax1 = apron_end(t.x1, e.width), ay1 = apron_end(t.y1, e.height);
         const uint32_t ry0 = std::max(y0, t.ay), ry1 = std::min(y1, ay1);
         if (ry0 >= ry1) continue;
-        const uint8_t* rows = r.rgba.data() + (ry0 - y0) * stride + size_t{t.ax} * 4;
+        const uint8_t* rows = r.rgba.data() + (ry0 - r_top) * stride + size_t{t.ax} * 4;
         if (t.tex.id != 0) {
             gpu.update(t.tex, rows, static_cast<uint32_t>(stride), 0, ry0 - t.ay, ax1 - t.ax, ry1 - ry0);
+            const Source src{r.rgba.data(), e.width, r_top + r.image_height, stride, true, r_top};
+            refresh_levels(t, src, 0, ry0 - t.ay, ax1 - t.ax, ry1 - t.ay, gpu);
             continue;
         }
         const size_t row_bytes = size_t{ax1 - t.ax} * 4;
@@ -181,7 +283,10 @@ void upload_text_rows(LayerTextureEntry& e, const RenderedObject& r, uint32_t y0
             std::memcpy(scratch.data() + row_bytes * (y - t.ay), in, row_bytes);
             for (size_t i = 3; i < row_bytes; i += 4) any |= in[i];
         }
-        if (any) t.tex = gpu.create(scratch.data(), ax1 - t.ax, ay1 - t.ay, static_cast<uint32_t>(row_bytes), true, false);
+        if (any) {
+            t.tex = make_tile_texture(scratch.data(), ax1 - t.ax, ay1 - t.ay, static_cast<uint32_t>(row_bytes), gpu);
+            fill_levels(t, scratch, gpu);
+        }
     }
 }
 
@@ -194,9 +299,13 @@ bool refresh_text_rows(LayerTextureEntry& e, const ShapeObject& box, const TextB
     if (!rows) return false;
     const auto [y0, y1] = *rows;
     if (y1 > y0) {
-        const std::optional<RenderedObject> r = render_text_box_rows(box, m, doc.width, doc.height, y0, y1);
+        // The smaller copies average blocks of up to 2^levels rows, aligned on the tiles:
+        // the rows around the changed ones are drawn too to make them.
+        const uint32_t spare = has_levels(gpu) ? (1u << kTileLevels) - 1 : 0;
+        const uint32_t r0 = y0 > spare ? y0 - spare : 0, r1 = std::min(y1 + spare, e.height);
+        const std::optional<RenderedObject> r = render_text_box_rows(box, m, doc.width, doc.height, r0, r1);
         if (!r || r->image_width != e.width) return false;
-        upload_text_rows(e, *r, y0, gpu, scratch);
+        upload_text_rows(e, *r, r0, y0, y1, gpu, scratch);
         const DirtyRect changed{0, y0, e.width, y1};
         e.changed_rect = e.changed_rect ? join(*e.changed_rect, changed) : changed;
     }
@@ -280,8 +389,8 @@ void refresh_preview(AppState& app, const TextureBackend& gpu) {
 TextureBackend gl_texture_backend() {
     static const uint32_t max_size = platform::max_texture_size();
     return TextureBackend{platform::create_texture,       platform::update_texture,         platform::release_texture,
-                          max_size,                       platform::create_render_target, platform::release_render_target,
-                          platform::render_into_target};
+                          max_size,                       platform::create_mipmapped_texture, platform::update_texture_level,
+                          platform::create_render_target, platform::release_render_target, platform::render_into_target};
 }
 
 void refresh_layer_textures(AppState& app, const TextureBackend& gpu) {

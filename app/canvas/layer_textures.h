@@ -2,7 +2,9 @@
 // canvas is drawn, and draws them. A layer's picture is cut into tiles, so a page larger
 // than the graphics device's texture limit still shows in full. While a stroke paints, only
 // the document's dirty rectangle is uploaded again; a whole layer is uploaded only when its
-// content was replaced. The layers' page rectangles (`layer_rects`) are kept with them, and
+// content was replaced. Each tile also keeps area-averaged copies at 1/2, 1/4 … 1/64 of its
+// size, so a thin stroke zoomed out reads as a faint line instead of broken dots; a change
+// updates only the blocks of those copies over its rectangle. The layers' page rectangles (`layer_rects`) are kept with them, and
 // `object_at` reads those without any texture.
 //
 // Writers of layer pixels keep to one rule: pixels changed in place are reported with
@@ -35,12 +37,21 @@ struct TextureBackend {
                    uint32_t w, uint32_t h);
     void (*release)(platform::Texture& tex);
     uint32_t max_size = 0;
+    // Textures with smaller copies for drawing zoomed out; none (null) draws the layers from
+    // their own pixels alone.
+    platform::Texture (*create_mipmapped)(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride,
+                                          uint32_t levels) = nullptr;
+    void (*update_level)(const platform::Texture& tex, uint32_t level, const uint8_t* rgba, uint32_t stride,
+                         uint32_t x, uint32_t y, uint32_t w, uint32_t h) = nullptr;
     // Offscreen pictures; none (null) draws every layer straight to the window.
     platform::RenderTarget (*create_target)(uint32_t width, uint32_t height) = nullptr;
     void (*release_target)(platform::RenderTarget& target) = nullptr;
     void (*render_target)(const platform::RenderTarget& target, ImDrawList& list, float origin_x, float origin_y,
                           float x0, float y0, float x1, float y1) = nullptr;
 };
+
+// How many smaller copies a layer tile keeps: down to 1/64, a little below the smallest zoom.
+inline constexpr uint32_t kTileLevels = 6;
 
 // The window's context.
 TextureBackend gl_texture_backend();

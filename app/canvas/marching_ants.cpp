@@ -17,7 +17,24 @@ struct Run {
     bool open = false;
 };
 
-void dash_axis_piece(ImDrawList* draw, PointF a, PointF b, float phase, const ScreenRect& clip) {
+// Adds the dash [lo, hi] along the axis, one point wide at `across`, less what the covers hide.
+void add_dash(ImDrawList* draw, bool horizontal, float across, float lo, float hi, ImU32 colour,
+              std::span<const ScreenRect> covers, size_t first = 0) {
+    for (size_t i = first; i < covers.size(); ++i) {
+        const ScreenRect& c = covers[i];
+        const float c_lo = horizontal ? c.min.x : c.min.y, c_hi = horizontal ? c.max.x : c.max.y;
+        const float a_lo = horizontal ? c.min.y : c.min.x, a_hi = horizontal ? c.max.y : c.max.x;
+        if (across + 1 <= a_lo || across >= a_hi || hi <= c_lo || lo >= c_hi) continue;
+        if (lo < c_lo) add_dash(draw, horizontal, across, lo, c_lo, colour, covers, i + 1);
+        if (hi > c_hi) add_dash(draw, horizontal, across, c_hi, hi, colour, covers, i + 1);
+        return;
+    }
+    draw->AddRectFilled(horizontal ? ImVec2(lo, across) : ImVec2(across, lo),
+                        horizontal ? ImVec2(hi, across + 1) : ImVec2(across + 1, hi), colour);
+}
+
+void dash_axis_piece(ImDrawList* draw, PointF a, PointF b, float phase, const ScreenRect& clip,
+                     std::span<const ScreenRect> covers) {
     const bool horizontal = std::abs(a.y - b.y) < 0.001f;
     if (horizontal) {
         if (a.y < clip.min.y - 1 || a.y > clip.max.y) return;
@@ -32,9 +49,11 @@ void dash_axis_piece(ImDrawList* draw, PointF a, PointF b, float phase, const Sc
     }
     axis_dashes(a, b, phase, [&](const AntDash& d) {
         // One point wide, on the pixel row or column after the edge.
-        const ImVec2 p0(std::min(d.a.x, d.b.x), std::min(d.a.y, d.b.y));
-        const ImVec2 p1 = horizontal ? ImVec2(std::max(d.a.x, d.b.x), p0.y + 1) : ImVec2(p0.x + 1, std::max(d.a.y, d.b.y));
-        draw->AddRectFilled(p0, p1, d.black ? kBlack : kWhite);
+        const ImU32 colour = d.black ? kBlack : kWhite;
+        if (horizontal)
+            add_dash(draw, true, std::min(d.a.y, d.b.y), std::min(d.a.x, d.b.x), std::max(d.a.x, d.b.x), colour, covers);
+        else
+            add_dash(draw, false, std::min(d.a.x, d.b.x), std::min(d.a.y, d.b.y), std::max(d.a.y, d.b.y), colour, covers);
     });
 }
 
@@ -45,13 +64,12 @@ float marching_ants_phase(double time) {
     return static_cast<float>(p < 0 ? p + 2 * kAntDash : p);
 }
 
-void draw_selection_outline(ImDrawList* draw, const SelectionMask& sel, const CanvasView& view, PointF offset,
-                            const ScreenRect& clip, float phase) {
-    if (!draw) return;
+std::vector<AntPiece> selection_outline_pieces(const SelectionMask& sel, const CanvasView& view, PointF offset) {
+    std::vector<AntPiece> pieces;
     Run runs[2];
     int next = 0;
     const auto flush = [&](Run& r) {
-        if (r.open) dash_axis_piece(draw, {r.x0, r.y}, {r.x1, r.y}, phase, clip);
+        if (r.open) pieces.push_back({{r.x0, r.y}, {r.x1, r.y}});
         r.open = false;
     };
     for (const OutlineSegment& s : sel.outline) {
@@ -75,11 +93,24 @@ void draw_selection_outline(ImDrawList* draw, const SelectionMask& sel, const Ca
                 r = Run{a.y, a.x, b.x, true};
             }
         } else {
-            dash_axis_piece(draw, a, b, phase, clip);
+            pieces.push_back({a, b});
         }
     }
     flush(runs[0]);
     flush(runs[1]);
+    return pieces;
+}
+
+void draw_outline_pieces(ImDrawList* draw, std::span<const AntPiece> pieces, const ScreenRect& clip, float phase,
+                         std::span<const ScreenRect> covers) {
+    if (!draw) return;
+    for (const AntPiece& p : pieces) dash_axis_piece(draw, p.a, p.b, phase, clip, covers);
+}
+
+void draw_selection_outline(ImDrawList* draw, const SelectionMask& sel, const CanvasView& view, PointF offset,
+                            const ScreenRect& clip, float phase) {
+    if (!draw) return;
+    draw_outline_pieces(draw, selection_outline_pieces(sel, view, offset), clip, phase);
 }
 
 void draw_marching_ants(ImDrawList* draw, std::span<const PointF> points, float phase, const ScreenRect& clip) {

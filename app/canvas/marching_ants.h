@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "app/canvas/canvas_view.h"
 #include "core/model/selection_mask.h"
@@ -34,6 +35,21 @@ void axis_dashes(PointF a, PointF b, float phase, Emit&& emit);
 // so far ending at (k + 1) × 4 + phase; pieces of zero length are skipped.
 template <class Emit>
 void polyline_dashes(std::span<const PointF> points, float phase, const ScreenRect& clip, Emit&& emit);
+
+// One straight, axis-aligned piece of the selection's outline in window points.
+struct AntPiece {
+    PointF a, b;
+};
+
+// The selection's outline on the screen as axis-aligned pieces, neighbouring pixel edges of
+// a line joined; `offset` (page pixels) moves it with a floating selection. Edges shorter
+// than a point at the view's zoom are left out.
+std::vector<AntPiece> selection_outline_pieces(const SelectionMask& selection, const CanvasView& view, PointF offset);
+
+// Draws the pieces as ants inside `clip`, leaving out what lies under `covers` (windows
+// over the canvas).
+void draw_outline_pieces(ImDrawList* draw, std::span<const AntPiece> pieces, const ScreenRect& clip, float phase,
+                         std::span<const ScreenRect> covers = {});
 
 // Draws the selection's outline; `offset` (page pixels) moves it with a floating selection.
 // Pieces outside `clip` are skipped.

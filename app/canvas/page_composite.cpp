@@ -163,7 +163,9 @@ std::optional<ScreenRect> changed_screen_rect(const LayerTextureEntry& e, const 
         b = {c.x + grow, c.y + grow};
     }
     // Smooth sampling reaches a pixel's neighbours: one pixel more, and a point to round.
-    const float pad = std::max(view.zoom, 1.0f) + 1.0f;
+    // Zoomed out, the smaller copies drawn average blocks up to two points wide around the
+    // change and blend with their neighbours too.
+    const float pad = view.zoom < 1.0f ? 6.0f : view.zoom + 1.0f;
     ScreenRect s{{std::floor(std::max(std::min(a.x, b.x) - pad, area.min.x)), std::floor(std::max(std::min(a.y, b.y) - pad, area.min.y))},
                  {std::ceil(std::min(std::max(a.x, b.x) + pad, area.max.x)), std::ceil(std::min(std::max(a.y, b.y) + pad, area.max.y))}};
     if (!(s.max.x > s.min.x) || !(s.max.y > s.min.y)) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "app/canvas/marching_ants.h"
@@ -10,6 +11,8 @@
 #include "app/commands/command_conventions.h"
 #include "core/render/layer_ops.h"
 #include "core/render/selection_ops.h"
+#include "imgui.h"
+#include "imgui_internal.h"
 
 namespace bw {
 namespace {
@@ -105,6 +108,48 @@ size_t rect_outline(const RectF& r, float radius, std::array<PointF, 37>& out) {
     return n;
 }
 
+// The rectangles of the windows shown over the canvas's own window that meet `clip`; false
+// when a modal window dims everything under it.
+bool windows_over(const ImGuiWindow* host, const ScreenRect& clip, std::vector<ScreenRect>& out) {
+    const ImGuiWindow* root = host->RootWindow;
+    bool above = false;
+    for (const ImGuiWindow* w : GImGui->Windows) {  // back to front
+        if (w == root) {
+            above = true;
+            continue;
+        }
+        if (!above || !w->Active || w->Hidden || w->RootWindow == root) continue;
+        if (w->Flags & ImGuiWindowFlags_Modal) return false;
+        const ImRect r = w->Rect();
+        if (r.Max.x <= clip.min.x || r.Min.x >= clip.max.x || r.Max.y <= clip.min.y || r.Min.y >= clip.max.y) continue;
+        out.push_back({{r.Min.x, r.Min.y}, {r.Max.x, r.Max.y}});
+    }
+    return true;
+}
+
+// The selection's outline as ants over the finished frame: the window layer draws them
+// again as they move without a frame of the whole interface. Under a modal window, or
+// without a window layer, they are drawn with the frame, which then comes again.
+bool show_selection_ants(const AppState& app, CanvasPainter& painter, PointF offset) {
+    ImGuiWindow* host = ImGui::GetCurrentWindowRead();
+    if (!painter.fx || !host || ImGui::GetTopMostPopupModal()) return false;
+    auto pieces = std::make_shared<const std::vector<AntPiece>>(
+        selection_outline_pieces(*app.doc.selection, painter.view, offset));
+    const ScreenRect clip = painter.canvas;
+    const AppState* a = &app;
+    painter.fx->live_overlay = LiveOverlay{[pieces, clip, host, a](ImDrawList& list) {
+                                               std::vector<ScreenRect> covers;
+                                               if (!windows_over(host, clip, covers)) return;
+                                               list.PushClipRect(ImVec2(clip.min.x, clip.min.y),
+                                                                 ImVec2(clip.max.x, clip.max.y), true);
+                                               draw_outline_pieces(&list, *pieces, clip,
+                                                                   marching_ants_phase(frame_time_now(*a)), covers);
+                                               list.PopClipRect();
+                                           },
+                                           kAntsRepaint};
+    return true;
+}
+
 }  // namespace
 
 void draw_selection_overlays(AppState& app, CanvasPainter& painter) {
@@ -114,8 +159,10 @@ void draw_selection_overlays(AppState& app, CanvasPainter& painter) {
     bool drawn = false;
     if (app.doc.selection) {
         const PointF offset = g.floating ? g.floating->offset : PointF{};
-        draw_selection_outline(painter.draw, *app.doc.selection, view, offset, painter.canvas, phase);
-        drawn = true;
+        if (!show_selection_ants(app, painter, offset)) {
+            draw_selection_outline(painter.draw, *app.doc.selection, view, offset, painter.canvas, phase);
+            drawn = true;
+        }
     }
     if (!g.lasso.empty()) {
         std::vector<PointF> pts;

@@ -5,6 +5,7 @@
 
 #include "app/canvas/canvas_view.h"
 #include "app/capture/capture_document.h"
+#include "app/capture/capture_worker.h"
 #include "app/capture/eyedrop_exchange.h"
 #include "app/capture/overlay_input.h"
 #include "app/commands/picked_colour.h"
@@ -23,6 +24,9 @@ struct CaptureWindows {
     bool countdown_failed = false, region_failed = false, colour_failed = false;
     platform::Texture picker_texture;
     bool countdown_shown_this_frame = false;
+    // Where the countdown being shown sits, read from the desktop's monitors when it first
+    // shows (none: the window system's first display is used).
+    std::optional<std::optional<std::pair<int32_t, int32_t>>> countdown_origin;
 };
 
 namespace {
@@ -121,7 +125,13 @@ public:
         platform::OverlaySpec s;
         s.title = "Brushwright: contador";
         s.width = s.height = static_cast<uint32_t>(kCountdownSide);
-        if (auto d = platform::primary_display_bounds()) {
+        // On the monitor the capture will take: the window system's first display may span
+        // several monitors, or be another one.
+        if (!w.countdown_origin) w.countdown_origin = countdown_origin(kCountdownSide);
+        if (*w.countdown_origin) {
+            s.x = (*w.countdown_origin)->first;
+            s.y = (*w.countdown_origin)->second;
+        } else if (auto d = platform::primary_display_bounds()) {
             s.x = d->x + static_cast<int32_t>(std::lround((static_cast<float>(d->width) - kCountdownSide) * 0.5f));
             s.y = d->y + static_cast<int32_t>(std::lround((static_cast<float>(d->height) - kCountdownSide) * 0.5f));
         }
@@ -146,6 +156,14 @@ public:
     }
 
 private:
+    std::optional<std::pair<int32_t, int32_t>> countdown_origin(float side) {
+        auto session = capture_deps().open_session();
+        if (!session) return std::nullopt;
+        auto monitors = (*session)->monitors();
+        if (!monitors) return std::nullopt;
+        return centred_on_primary_monitor(*monitors, static_cast<uint32_t>(side));
+    }
+
     OverlayResult show_picker(ScreenPicker& picker, bool colour) {
         CaptureWindows& w = windows_of(app_);
         auto* o = colour ? overlay(w.colour, w.colour_failed, "brushwright_color_overlay", true, 0)
@@ -215,7 +233,10 @@ void capture_frame(AppState& app, FrameContext& fx) {
     // The colour overlay is a window of its own too, so it is drawn here, outside the main
     // window's frame, like the others.
     colour_pick_frame(app.capture.flow, host, fx.time);
-    if (!w.countdown_shown_this_frame && w.countdown && w.countdown->shown()) w.countdown->hide();
+    if (!w.countdown_shown_this_frame) {
+        if (w.countdown && w.countdown->shown()) w.countdown->hide();
+        w.countdown_origin.reset();
+    }
 }
 
 bool capture_in_progress(const AppState& app) {

@@ -86,6 +86,16 @@ std::optional<platform::Monitor> pick_primary_monitor(const std::vector<platform
     return std::nullopt;
 }
 
+std::optional<std::pair<int32_t, int32_t>> centred_on_primary_monitor(const std::vector<platform::Monitor>& monitors,
+                                                                       uint32_t side) {
+    const std::optional<platform::Monitor> m = pick_primary_monitor(monitors);
+    if (!m) return std::nullopt;
+    const auto at = [side](int32_t origin, uint32_t length) {
+        return static_cast<int32_t>(int64_t{origin} + (int64_t{length} - int64_t{side}) / 2);
+    };
+    return std::pair{at(m->x, m->width), at(m->y, m->height)};
+}
+
 Result<RgbaImage> grab_primary_monitor(platform::DesktopSession& session, platform::Monitor* origin) {
     auto monitors = session.monitors();
     if (!monitors) return fail(capture_denied_detail(monitors.error()));

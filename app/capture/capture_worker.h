@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/capture/capture_types.h"
 #include "app/platform/desktop.h"
@@ -28,6 +30,12 @@ CaptureDeps system_capture_deps(std::function<void()> wake);
 // The first monitor flagged primary, else the one showing the primary output, else the one
 // holding the point (0, 0), else the first; monitors without a size are passed over.
 std::optional<platform::Monitor> pick_primary_monitor(const std::vector<platform::Monitor>& monitors);
+
+// The top-left corner of a `side` × `side` window centred on the monitor that
+// `pick_primary_monitor` chooses from `monitors` (the one a full-screen capture takes); none
+// when no monitor has a size.
+std::optional<std::pair<int32_t, int32_t>> centred_on_primary_monitor(const std::vector<platform::Monitor>& monitors,
+                                                                       uint32_t side);
 
 // Grabs the primary monitor of the session, or says why not (texts of the worker).
 // `origin` receives the monitor's place on the desktop.

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/platform/input_event.h"
+
+struct ImDrawList;
 
 namespace bw {
 
@@ -33,6 +36,17 @@ struct WindowRequests {
     std::optional<TextInputSpot> text_input_spot;  // the caret of the text being typed on the canvas
 };
 
+// What moves by itself over the finished frame (the marching ants), covering the same pixels
+// each time it is drawn. The window layer calls `draw` to add it in window points over the
+// frame and, every `interval` seconds until the next frame of the interface, again over the
+// frame the window's back buffer still holds, so that a repaint in which only the overlay
+// moves costs no frame of the interface. Where the back buffer's content is not known to be
+// the last frame, whole frames come instead.
+struct LiveOverlay {
+    std::function<void(ImDrawList& list)> draw;
+    double interval = 0;
+};
+
 struct FrameContext {
     // The frame time: seconds since the program started, taken once by the frame's first
     // step; every status text of the frame is stamped with it.
@@ -50,6 +64,8 @@ struct FrameContext {
     // Seconds until the next frame is wanted even without input; infinity: not wanted.
     double repaint_in = std::numeric_limits<double>::infinity();
 
+    // Set during the frame to show an overlay over it; each frame sets it anew or not.
+    std::optional<LiveOverlay> live_overlay;
     void request_repaint() { repaint_in = 0; }
     void request_repaint_after(double seconds) { repaint_in = std::min(repaint_in, std::max(seconds, 0.0)); }
 

@@ -2,6 +2,7 @@
 // and released on the interface thread while the window exists.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 struct ImDrawList;
@@ -11,6 +12,7 @@ namespace bw::platform {
 struct Texture {
     uint32_t id = 0;  // 0: no texture
     uint32_t width = 0, height = 0;
+    uint32_t levels = 0;  // smaller copies after the texture's own pixels (see create_mipmapped_texture)
 
     // The handle Dear ImGui's image calls take.
     void* imgui_id() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
@@ -21,6 +23,20 @@ struct Texture {
 // `repeat` wraps coordinates outside 0..1 around instead of holding the edge pixels.
 Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride, bool smooth,
                        bool repeat = false);
+
+// A smooth texture like `create_texture` that also keeps `levels` smaller copies of its
+// pixels (level k: the size halved k times, rounded down, at least 1), so that drawn smaller
+// it blends the two copies nearest in size instead of skipping pixels. The copies start
+// undefined: fill each with `update_texture_level`. `levels` is cut where both sides reach 1.
+Texture create_mipmapped_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride,
+                                 uint32_t levels);
+
+// The side of level `level` of a texture side `side`.
+inline uint32_t level_side(uint32_t side, uint32_t level) { return level >= 32 ? 1 : std::max(side >> level, 1u); }
+
+// `update_texture` on one of the texture's copies (level 0: its own pixels).
+void update_texture_level(const Texture& tex, uint32_t level, const uint8_t* rgba, uint32_t stride, uint32_t x,
+                          uint32_t y, uint32_t w, uint32_t h);
 
 // The largest texture side the context accepts; 0 without a context.
 uint32_t max_texture_size();

@@ -42,17 +42,42 @@ Texture create_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uin
     return tex;
 }
 
-void update_texture(const Texture& tex, const uint8_t* rgba, uint32_t stride, uint32_t x, uint32_t y, uint32_t w,
-                    uint32_t h) {
-    if (tex.id == 0 || w == 0 || h == 0 || x > tex.width || y > tex.height || w > tex.width - x ||
-        h > tex.height - y || stride < w * 4)
-        return;
+Texture create_mipmapped_texture(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride,
+                                 uint32_t levels) {
+    Texture tex = create_texture(rgba, width, height, stride, true);
+    if (tex.id == 0) return tex;
+    uint32_t n = 0;
+    while (n < levels && (level_side(width, n) > 1 || level_side(height, n) > 1)) ++n;
+    for (uint32_t k = 1; k <= n; ++k)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k), GL_RGBA8, static_cast<GLsizei>(level_side(width, k)),
+                     static_cast<GLsizei>(level_side(height, k)), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(n));
+    if (n > 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Half a level towards the larger copy: a little zoomed out, text and lines keep
+        // their edges; far out, blocks are still averaged enough for thin ink to show.
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+    }
+    tex.levels = n;
+    return tex;
+}
+
+void update_texture_level(const Texture& tex, uint32_t level, const uint8_t* rgba, uint32_t stride, uint32_t x,
+                          uint32_t y, uint32_t w, uint32_t h) {
+    if (tex.id == 0 || level > tex.levels) return;
+    const uint32_t tw = level_side(tex.width, level), th = level_side(tex.height, level);
+    if (w == 0 || h == 0 || x > tw || y > th || w > tw - x || h > th - y || stride < w * 4) return;
     glBindTexture(GL_TEXTURE_2D, tex.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w),
-                    static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(x), static_cast<GLint>(y),
+                    static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void update_texture(const Texture& tex, const uint8_t* rgba, uint32_t stride, uint32_t x, uint32_t y, uint32_t w,
+                    uint32_t h) {
+    update_texture_level(tex, 0, rgba, stride, x, y, w, h);
 }
 
 void release_texture(Texture& tex) {

@@ -45,6 +45,23 @@ public:
 // before the first frame; fonts and style set here are in effect from the first frame.
 using CreateHandler = std::function<std::unique_ptr<FrameHandler>()>;
 
+// A rectangle of the desktop in points.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// The window manager's frame around the inner area, in points.
+struct FrameBorders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The inner rectangle a window of `width` × `height` opens at in the work area `area` with
+// the frame `borders` around it: the size is kept where window and frame fit and cut to the
+// area where they do not, and the framed window is centred in the area (left and top edges
+// inside it). An empty area leaves the size as it is.
+ScreenArea fit_window_to_area(int width, int height, const ScreenArea& area, const FrameBorders& borders);
+
 // Opens the window and runs the frame loop until a close request is not cancelled or a
 // frame asks to close. Fails when SDL, the window or the OpenGL context cannot be created.
 Status run_window(const WindowOptions& options, const CreateHandler& create);

@@ -12,6 +12,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/overlay_window.h"
 #include "app/platform/pen_pressure.h"
+#include "app/platform/back_buffer_x11.h"
 #include "app/platform/window.h"
 #include "app/platform/window_title_x11.h"
 #include "backends/imgui_impl_opengl3.h"
@@ -223,11 +224,22 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        win_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height,
+        // A saved size larger than the screen would open the window partly off it: the size
+        // is fitted to the display's work area (the window manager's frame is added once it
+        // is known, see settle_place).
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) work_area_ = ScreenArea{usable.x, usable.y, usable.w, usable.h};
+        asked_w_ = options.width, asked_h_ = options.height;
+        min_w_ = options.min_width, min_h_ = options.min_height;
+        const ScreenArea place = fit_window_to_area(asked_w_, asked_h_, work_area_, FrameBorders{});
+        const bool placed = work_area_.width > 0 && work_area_.height > 0;
+        win_ = SDL_CreateWindow(options.title.c_str(), placed ? place.x : SDL_WINDOWPOS_CENTERED,
+                                placed ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!win_) return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
-        SDL_SetWindowMinimumSize(win_, options.min_width, options.min_height);
+        SDL_SetWindowMinimumSize(win_, std::min(options.min_width, place.width), std::min(options.min_height, place.height));
+        place_pending_ = placed;
+        place_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         pen_ = std::make_unique<PenPressureSource>(win_);
         if (options.icon && options.icon->width && options.icon->height &&
             options.icon->rgba.size() == size_t{options.icon->width} * options.icon->height * 4) {
@@ -274,15 +286,30 @@ public:
             SDL_Event ev;
             if (frames_due <= 0) {
                 const auto now = clock::now();
-                if (deadline == clock::time_point::max()) {
+                const auto until = overlay_ ? std::min(deadline, overlay_due_) : deadline;
+                if (until == clock::time_point::max()) {
                     if (SDL_WaitEvent(&ev)) natives_.push_back(ev);
-                } else if (deadline > now) {
-                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+                } else if (until > now) {
+                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
                     const int wait = static_cast<int>(std::min<long long>(ms, 24LL * 3600 * 1000));
                     if (SDL_WaitEventTimeout(&ev, wait)) natives_.push_back(ev);
                 }
             }
             while (SDL_PollEvent(&ev)) natives_.push_back(ev);
+            if (natives_.empty() && frames_due <= 0 && overlay_) {
+                // Only the overlay is due: drawn anew over the frame the back buffer still
+                // holds (it covers the same pixels each time). Without that frame, a whole
+                // frame comes instead.
+                const auto now = clock::now();
+                if (now < deadline && now < overlay_due_) continue;  // woken early
+                if (now < deadline && back_kept_) {
+                    glViewport(0, 0, drawable_w_, drawable_h_);
+                    draw_overlay();
+                    show_back_buffer(win_, 0, 0, drawable_w_, drawable_h_);
+                    overlay_due_ = now + seconds(overlay_->interval);
+                    continue;
+                }
+            }
             g_wake_pending = false;
 
             build_context();
@@ -316,12 +343,21 @@ public:
                            !(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange));
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(win_, &w, &h);
+            drawable_w_ = w, drawable_h_ = h;
+            overlay_ = std::move(fx_.live_overlay);
+            fx_.live_overlay.reset();
             glViewport(0, 0, w, h);
             const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
             glClearColor(bg.x, bg.y, bg.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            SDL_GL_SwapWindow(win_);
+            draw_overlay();
+            // With an overlay the frame is shown and kept in the back buffer, for the
+            // overlay to be drawn over it again.
+            back_kept_ = overlay_ && show_back_buffer(win_, 0, 0, w, h);
+            if (!back_kept_) SDL_GL_SwapWindow(win_);
+            if (overlay_) overlay_due_ = clock::now() + seconds(overlay_->interval);
+            if (place_pending_) settle_place();
 
             if (apply_requests()) break;
             frames_due = natives_.empty() ? frames_due - 1 : 2;
@@ -333,6 +369,32 @@ public:
     }
 
 private:
+    static std::chrono::steady_clock::duration seconds(double s) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+    }
+
+    void draw_overlay() {
+        if (!overlay_ || !overlay_->draw) return;
+        const ImGuiIO& io = ImGui::GetIO();
+        ImDrawList list(ImGui::GetDrawListSharedData());
+        list._ResetForNewFrame();
+        list.PushClipRect(ImVec2(0, 0), io.DisplaySize);
+        list.PushTextureID(io.Fonts->TexID);
+        overlay_->draw(list);
+        if (list.VtxBuffer.Size == 0) return;
+        ImDrawList* lists[1] = {&list};
+        ImDrawData data;
+        data.Valid = true;
+        data.CmdLists = lists;
+        data.CmdListsCount = 1;
+        data.TotalVtxCount = list.VtxBuffer.Size;
+        data.TotalIdxCount = list.IdxBuffer.Size;
+        data.DisplayPos = ImVec2(0, 0);
+        data.DisplaySize = io.DisplaySize;
+        data.FramebufferScale = io.DisplayFramebufferScale;
+        ImGui_ImplOpenGL3_RenderDrawData(&data);
+    }
+
     void build_context() {
         fx_.events.clear();
         is_translated_.assign(natives_.size(), false);
@@ -388,6 +450,32 @@ private:
         fx_.repaint_in = std::numeric_limits<double>::infinity();
     }
 
+    // Once the window manager has framed the window: a framed window that no longer fits
+    // the work area is made smaller and moved into it. Gives up after two seconds without a
+    // frame (no window manager).
+    void settle_place() {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool known = SDL_GetWindowBordersSize(win_, &top, &left, &bottom, &right) == 0 &&
+                           (top > 0 || left > 0 || bottom > 0 || right > 0);
+        if (!known) {
+            if (std::chrono::steady_clock::now() > place_deadline_) place_pending_ = false;
+            return;
+        }
+        place_pending_ = false;
+        const FrameBorders borders{top, left, bottom, right};
+        const ScreenArea fitted = fit_window_to_area(asked_w_, asked_h_, work_area_, borders);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(win_, &x, &y);
+        SDL_GetWindowSize(win_, &w, &h);
+        const bool inside = x - left >= work_area_.x && y - top >= work_area_.y &&
+                            x + w + right <= work_area_.x + work_area_.width &&
+                            y + h + bottom <= work_area_.y + work_area_.height;
+        if (inside && w == std::min(asked_w_, fitted.width) && h == std::min(asked_h_, fitted.height)) return;
+        SDL_SetWindowMinimumSize(win_, std::min(min_w_, fitted.width), std::min(min_h_, fitted.height));
+        SDL_SetWindowSize(win_, fitted.width, fitted.height);
+        SDL_SetWindowPosition(win_, fitted.x, fitted.y);
+    }
+
     void show_crosshair(bool on) {
         if (on) {
             if (!crosshair_) crosshair_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
@@ -421,6 +509,14 @@ private:
         return fx_.close_requested() && !r.cancel_close;
     }
 
+    std::optional<LiveOverlay> overlay_;  // drawn over the last frame
+    int drawable_w_ = 0, drawable_h_ = 0;
+    bool back_kept_ = false;  // the back buffer holds the frame last shown
+    std::chrono::steady_clock::time_point overlay_due_;
+    ScreenArea work_area_;
+    int asked_w_ = 0, asked_h_ = 0, min_w_ = 0, min_h_ = 0;
+    bool place_pending_ = false;
+    std::chrono::steady_clock::time_point place_deadline_;
     bool sdl_ = false, sdl_ready_ = false, gl_ready_ = false;
     SDL_Window* win_ = nullptr;
     SDL_GLContext gl_ = nullptr;

@@ -2,7 +2,13 @@
 // takes the keyboard from a text field, the hidden side panel comes back with its button.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "app/canvas/canvas_view.h"
 #include "app/frame.h"
+#include "core/render/layer_ops.h"
 #include "headless_ui.h"
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -67,6 +73,60 @@ TEST_F(CanvasUi, TheHiddenPanelsButtonBringsItBack) {
     EXPECT_TRUE(shown("##Tooltip_00")) << "the hover text";
     click(centre);
     EXPECT_TRUE(app_->side_panel_visible);
+}
+
+TEST_F(CanvasUi, ShownAntsMoveOverTheFinishedFrameWithoutAFrameOfTheInterface) {
+    Document& d = app_->doc;
+    set_selection_from_mask(d, std::vector<uint8_t>(size_t{d.width} * d.height, 255), d.width, d.height);
+    // A window over the middle of the selection's top edge.
+    ImVec2 over(800, 200);
+    const auto run = [&] {
+        fx_.repaint_in = std::numeric_limits<double>::infinity();
+        fx_.live_overlay.reset();
+        ImGui::GetIO().MousePos = ImVec2(0, 0);
+        ImGui::NewFrame();
+        frame_ui(*app_, fx_);
+        ImGui::SetNextWindowPos(over);
+        ImGui::SetNextWindowSize(ImVec2(120, 60));
+        ImGui::Begin("over the edge");
+        ImGui::TextUnformatted("Fundo");
+        ImGui::End();
+        frame_after_ui(*app_, fx_);
+        ImGui::Render();
+    };
+    run();
+    const PointF top = canvas_view(*app_).to_screen({d.width / 2.0f, 0});
+    over = ImVec2(top.x - 60, top.y - 30);
+    run();
+    run();
+    EXPECT_TRUE(std::isinf(fx_.repaint_in)) << "no frame of the interface is asked for the ants";
+    ASSERT_TRUE(fx_.live_overlay) << "the ants are handed to the window layer";
+    EXPECT_DOUBLE_EQ(fx_.live_overlay->interval, 0.04);
+    ImGuiWindow* cover = shown("over the edge");
+    ASSERT_TRUE(cover);
+
+    const auto ants = [&] {
+        ImDrawList list(ImGui::GetDrawListSharedData());
+        list._ResetForNewFrame();
+        list.PushClipRectFullScreen();
+        list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+        fx_.live_overlay->draw(list);
+        std::vector<std::pair<float, float>> corners;
+        for (const ImDrawVert& v : list.VtxBuffer) corners.emplace_back(v.pos.x, v.pos.y);
+        return corners;
+    };
+    const std::vector<std::pair<float, float>> now = ants();
+    ASSERT_GT(now.size(), 400u) << "dashes all round the page";
+    size_t on_top_edge = 0;
+    for (const auto& [x, y] : now) {
+        EXPECT_FALSE(x > cover->Pos.x && x < cover->Pos.x + cover->Size.x && y > cover->Pos.y &&
+                     y < cover->Pos.y + cover->Size.y)
+            << "a dash over the window at " << x << "," << y;
+        on_top_edge += std::abs(y - std::round(top.y)) <= 1;
+    }
+    EXPECT_GT(on_top_edge, 20u);
+    app_->start_instant -= std::chrono::milliseconds(125);  // 1.75 points further on
+    EXPECT_NE(ants(), now) << "the ants move";
 }
 
 }  // namespace

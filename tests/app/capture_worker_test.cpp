@@ -54,6 +54,24 @@ TEST(CaptureWorker, PrimaryMonitorFallsBackInOrder) {
     }
 }
 
+TEST(CaptureWorker, TheCountdownIsCentredOnTheMonitorTheCaptureTakes) {
+    struct Case {
+        const char* what;
+        std::vector<Monitor> monitors;
+        std::optional<std::pair<int32_t, int32_t>> want;
+    };
+    const Case cases[] = {
+        // The screen spans both; the primary one is on the right.
+        {"primary on the right", {{0, 0, 1280, 800, false, false}, {1280, 0, 1920, 1080, true, false}}, {{2110, 410}}},
+        {"primary left of the origin", {{0, 0, 1920, 1080, false, false}, {-1280, 100, 1280, 1024, true, false}},
+         {{-770, 482}}},
+        {"primary output", {{0, 0, 800, 600, false, false}, {800, 0, 1000, 700, false, true}}, {{1170, 220}}},
+        {"smaller than the window", {{0, 0, 200, 100, true, false}}, {{-30, -80}}},
+        {"none with a size", {{0, 0, 0, 0, true, false}}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(centred_on_primary_monitor(c.monitors, 260), c.want) << c.what;
+}
+
 TEST(CaptureWorker, ScreenKindsGrabOnlyThePrimaryMonitor) {
     auto script = std::make_shared<DesktopScript>();
     script->monitors = std::vector<Monitor>{{-100, 0, 100, 50, false, false}, {0, 0, 30, 20, true, false}};

@@ -127,6 +127,7 @@ struct PixelGpu {
     struct Pixels {
         uint32_t w = 0, h = 0;
         std::vector<uint8_t> rgba;
+        std::vector<Pixels> levels;  // the smaller copies, from level 1
     };
     static inline std::map<uint32_t, Pixels> textures;
     static inline uint32_t next_id = 1;
@@ -152,7 +153,52 @@ struct PixelGpu {
         t = {};
     }
     static TextureBackend backend(uint32_t max_size) { return {create, update, release, max_size}; }
+
+    static platform::Texture create_mipmapped(const uint8_t* p, uint32_t w, uint32_t h, uint32_t stride,
+                                              uint32_t levels) {
+        platform::Texture tex = create(p, w, h, stride, true, false);
+        while (tex.levels < levels &&
+               (platform::level_side(w, tex.levels) > 1 || platform::level_side(h, tex.levels) > 1))
+            ++tex.levels;
+        Pixels& t = textures.at(tex.id);
+        for (uint32_t k = 1; k <= tex.levels; ++k) {
+            const uint32_t lw = platform::level_side(w, k), lh = platform::level_side(h, k);
+            t.levels.push_back({lw, lh, std::vector<uint8_t>(size_t{lw} * lh * 4, 0xEE), {}});
+        }
+        return tex;
+    }
+    static void update_level(const platform::Texture& tex, uint32_t level, const uint8_t* p, uint32_t stride,
+                             uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+        if (level == 0) return update(tex, p, stride, x, y, w, h);
+        Pixels& t = textures.at(tex.id).levels.at(level - 1);
+        ASSERT_LE(x + w, t.w);
+        ASSERT_LE(y + h, t.h);
+        for (uint32_t r = 0; r < h; ++r)
+            std::copy_n(p + size_t{r} * stride, size_t{w} * 4, t.rgba.data() + ((size_t{y} + r) * t.w + x) * 4);
+        bytes += uint64_t{w} * h * 4;
+    }
+    static TextureBackend backend_with_levels(uint32_t max_size) {
+        TextureBackend b = backend(max_size);
+        b.create_mipmapped = create_mipmapped;
+        b.update_level = update_level;
+        return b;
+    }
 };
+
+// Every tile of `a` holds the same smaller copies as the same tile of `b`.
+void expect_same_levels(const LayerTextureEntry& a, const LayerTextureEntry& b) {
+    ASSERT_EQ(a.tiles.size(), b.tiles.size());
+    for (size_t i = 0; i < a.tiles.size(); ++i) {
+        const TextureTile &ta = a.tiles[i], &tb = b.tiles[i];
+        ASSERT_EQ(ta.tex.id != 0, tb.tex.id != 0) << "tile " << i;
+        if (!ta.tex.id) continue;
+        const auto& la = PixelGpu::textures.at(ta.tex.id).levels;
+        const auto& lb = PixelGpu::textures.at(tb.tex.id).levels;
+        ASSERT_EQ(la.size(), lb.size());
+        for (size_t k = 0; k < la.size(); ++k)
+            ASSERT_TRUE(la[k].rgba == lb[k].rgba) << "level " << k + 1 << " of tile " << i;
+    }
+}
 
 // Every tile of the layer, its apron included, holds the box's picture made anew.
 void expect_shows(const LayerTextureEntry& e, const ShapeObject& box, const Document& doc) {
@@ -180,7 +226,7 @@ void expect_shows(const LayerTextureEntry& e, const ShapeObject& box, const Docu
 
 TEST_F(LayerTextures, TypingIntoATextRedrawsOnlyTheRowsOfItsLine) {
     PixelGpu::textures.clear();
-    gpu = PixelGpu::backend(66);  // tiles of 64: the box spans several, with aprons between them
+    gpu = PixelGpu::backend_with_levels(66);  // tiles of 64: the box spans several, with aprons between them
     Layer text;
     text.id = 10;
     ShapeObject box;
@@ -220,6 +266,14 @@ TEST_F(LayerTextures, TypingIntoATextRedrawsOnlyTheRowsOfItsLine) {
             ASSERT_TRUE(e.changed_rect);
             EXPECT_LT(e.changed_rect->y1 - e.changed_rect->y0, e.height / 2);
             EXPECT_EQ(e.changed_rect->x1, e.width) << "whole rows";
+        }
+        {
+            // The smaller copies too are those of the picture made anew.
+            auto fresh = test::page_state(3000, 1500);
+            fresh->doc.layers.push_back(doc.layers.back());
+            refresh_layer_textures(*fresh, gpu);
+            expect_same_levels(e, fresh->layer_texture_cache.entries.at(10));
+            clear_layer_textures(*fresh, gpu);
         }
         app->layer_texture_cache.entries.at(10).changed_rect.reset();  // the page picture takes them
     }
@@ -271,6 +325,91 @@ TEST_F(LayerTextures, TheShapeBeingDraggedHasAPreview) {
     refresh();
     EXPECT_FALSE(app->preview_texture);
     EXPECT_EQ(FakeGpu::live, 6u) << "the preview's texture is released";
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// A layer of `w` × `h` transparent pixels with an opaque black band of rows [y0, y1) from
+// x0 to x1, as an 8-pixel pen stroke leaves on a pen layer.
+void ink_band(Document& doc, uint32_t w, uint32_t h, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+    PixelBuffer px(w, h);
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) px.pixel(x, y)[3] = 255;
+    doc.layers[0].content = PixelContent{SharedPixels(std::move(px)), std::nullopt, std::nullopt, 0, 0};
+}
+
+TEST(LayerTextureLevels, ThinInkZoomedOutIsAFaintUnbrokenLine) {
+    // A 4096² picture fitted at 11 % is drawn from its 1/8 copy: an 8-pixel stroke there is
+    // a line one or two texels tall, weaker but unbroken from end to end.
+    auto app = test::page_state(4096, 4096);
+    ink_band(app->doc, 4096, 4096, 100, 4000, 2001, 2009);
+    PixelGpu::textures.clear();
+    const TextureBackend gpu = PixelGpu::backend_with_levels(16384);
+    refresh_layer_textures(*app, gpu);
+    const LayerTextureEntry& e = app->layer_texture_cache.entries.at(app->doc.layers[0].id);
+    uint32_t columns = 0;
+    for (const TextureTile& t : e.tiles) {
+        if (t.y0 > 2001 || t.y1 <= 2008) continue;  // the tiles of the band's row
+        ASSERT_NE(t.tex.id, 0u);
+        ASSERT_GE(t.tex.levels, 3u) << "no smaller copies";
+        const PixelGpu::Pixels& level = PixelGpu::textures.at(t.tex.id).levels.at(2);
+        for (uint32_t x = 0; x < level.w; ++x) {
+            const uint32_t page_x = t.ax + x * 8;
+            if (page_x < 100 || page_x + 8 > 4000) continue;
+            uint32_t sum = 0, most = 0;
+            for (uint32_t y = 0; y < level.h; ++y) {
+                const uint8_t a = level.rgba[(size_t{y} * level.w + x) * 4 + 3];
+                sum += a;
+                most = std::max<uint32_t>(most, a);
+            }
+            ++columns;
+            ASSERT_GE(most, 128u) << "a gap in the line at page x " << page_x;
+            ASSERT_NEAR(sum, 255u, 2u) << "the band's eight rows averaged, at page x " << page_x;
+        }
+    }
+    EXPECT_GT(columns, 480u);
+    clear_layer_textures(*app, gpu);
+}
+
+TEST(LayerTextureLevels, APaintedRectangleRefreshesOnlyTheBlocksOverIt) {
+    // Across the tiles' edges, near the picture's ragged right and bottom edges, and a dab of
+    // one pixel: the copies end up as those of the whole picture uploaded anew, and the bytes
+    // stay near the rectangle's own.
+    struct Case {
+        uint32_t x0, y0, x1, y1;
+    };
+    const Case cases[] = {{1010, 1000, 1047, 1040}, {2990, 1490, 3000, 1500}, {500, 600, 501, 601}};
+    auto app = test::page_state(3000, 1500);  // opaque: every tile has a texture
+    PixelGpu::textures.clear();
+    const TextureBackend gpu = PixelGpu::backend_with_levels(16384);
+    Document& doc = app->doc;
+    const LayerId id = doc.layers[0].id;
+    refresh_layer_textures(*app, gpu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0);
+        PixelBuffer& px = layer_pixels_mut(*doc.layers[0].pixels());
+        for (uint32_t y = c.y0; y < c.y1; ++y)
+            for (uint32_t x = c.x0; x < c.x1; ++x) {
+                uint8_t* p = px.pixel(x, y);
+                p[0] = 200, p[1] = static_cast<uint8_t>(x), p[2] = static_cast<uint8_t>(y), p[3] = 180;
+            }
+        doc.mark_dirty(id, {c.x0, c.y0, c.x1, c.y1});
+        PixelGpu::bytes = 0;
+        refresh_layer_textures(*app, gpu);
+        // The rectangle's pixels, each tile's blocks of 64 about it and their copies.
+        EXPECT_LT(PixelGpu::bytes, 2u * (uint64_t{c.x1 - c.x0} * (c.y1 - c.y0) * 4 + 2 * 128 * 128 * 4 / 3));
+        auto fresh = test::page_state(3000, 1500);
+        fresh->doc.layers[0].content = doc.layers[0].content;
+        refresh_layer_textures(*fresh, gpu);
+        expect_same_levels(app->layer_texture_cache.entries.at(id),
+                           fresh->layer_texture_cache.entries.at(fresh->doc.layers[0].id));
+        clear_layer_textures(*fresh, gpu);
+    }
+    clear_layer_textures(*app, gpu);
 }
 
 }  // namespace

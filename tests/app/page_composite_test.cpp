@@ -61,9 +61,10 @@ TEST_F(PageComposite, AStrokeRecomposesOnlyWhereItPainted) {
     frame();
     ASSERT_EQ(FakeTargets::composed.size(), 1u);
     const ScreenRect r = FakeTargets::composed[0];
-    // Pixels 400..464 at half size from (100, 50), one pixel and a point to spare.
-    EXPECT_EQ(r.min, (PointF{298, 148}));
-    EXPECT_EQ(r.max, (PointF{334, 184}));
+    // Pixels 400..464 at half size from (100, 50), with 6 points to spare for the smaller
+    // copies' blocks and their smoothing.
+    EXPECT_EQ(r.min, (PointF{294, 144}));
+    EXPECT_EQ(r.max, (PointF{338, 188}));
 }
 
 TEST_F(PageComposite, AnythingElseThatShowsRecomposesTheWhole) {

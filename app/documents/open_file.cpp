@@ -121,7 +121,7 @@ void open_file(AppState& app, const std::filesystem::path& path, bool as_layer, 
 void finish_open(AppState& app, const std::filesystem::path& path, double now) {
     app.doc_path = path;
     if (has_autosave_copy(app.autosave)) {
-        forget_autosave_copy(app.autosave);
+        forget_autosave_copy(app, app.autosave);
         write_session(app);
     }
     remember_recent_file(app.prefs, path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,10 @@ void changed_picture(AppState& app) {
 pid_t start_child(const std::string& role, const TempDir& dir, int step_or_fd = 0, int fd2 = 0) {
     const pid_t pid = fork();
     if (pid == 0) {
+        // Only the two descriptors passed on stay open in the child: a pipe end it kept by
+        // accident would keep it waiting after the test ended.
+        if (role == "first")
+            for (const int fd : {step_or_fd, fd2}) ::fcntl(fd, F_SETFD, 0);
         ::setenv("BW_SESSION_CHILD", role.c_str(), 1);
         ::setenv("BW_SESSION_DIR", dir.path.c_str(), 1);
         ::setenv("BW_SESSION_ARG", std::to_string(step_or_fd).c_str(), 1);
@@ -165,8 +170,8 @@ TEST(SessionKillPoints, ASaveKilledAtAnyStepLeavesTheWorkFindable) {
 TEST(TwoRunningCopies, NeitherTakesNorDropsTheOthersCopies) {
     TempDir dir;
     int ready[2], never[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(never), 0);
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(never, O_CLOEXEC), 0);
     const pid_t first = start_child("first", dir, ready[1], never[0]);
     ASSERT_GT(first, 0);
     close(never[0]);

@@ -12,7 +12,6 @@
 #include "core/formats/file_lock.h"
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
-#include "core/formats/json.h"
 
 namespace bw {
 namespace {
@@ -111,10 +110,10 @@ bool is_given_up(const std::filesystem::path& copy, const AppState& app) {
 bool keep_listed(const SessionDoc& entry, const AppState& app) {
     if (!app.documents_folder || !session_entry_in_documents_folder(entry, *app.documents_folder)) return false;
     const std::filesystem::path copy(entry.auto_path);
-    if (is_given_up(copy, app)) return false;
+    // Given up here since the last write (some still held until their job reports).
+    if (is_given_up(copy, app) || is_taken_by(copy, app.released_copies)) return false;
     // Another running copy's document, even before its copy is first written.
     if (lock_held(lock_path_for(copy))) return true;
-    if (is_taken_by(copy, app.released_copies)) return false;
     // Left by a run that ended: the next start offers it again.
     return is_regular_file_not_link(copy);
 }

@@ -83,9 +83,12 @@ struct AppState {
     std::deque<InputEvent> input_queue;  // synthetic events, injected one per frame
     std::optional<std::filesystem::path> documents_folder;
     std::optional<std::filesystem::path> session_path;
-    // Recovery copies of the previous run that were not restored because the program started
-    // with a file: the session file keeps listing them, so the next start offers them again.
-    std::vector<SessionDoc> carried_session;
+    // Recovery copies given up since the session file was last written: deleted, and their
+    // locks let go, once the file no longer lists them.
+    std::vector<RecoveryPath> copies_to_delete;
+    // Copies given up and kept on disk (the copy became the saved file, or its job was still
+    // running): not listed again from the file by the next write.
+    std::vector<std::filesystem::path> released_copies;
     std::chrono::steady_clock::time_point start_instant = std::chrono::steady_clock::now();
 
     std::shared_ptr<PickedColourSlot> picked_colour = std::make_shared<PickedColourSlot>();

@@ -49,13 +49,23 @@ std::unique_ptr<AppState> create_app_state(const Config& prefs) {
 }
 
 std::unique_ptr<platform::FrameHandler> create_app(std::optional<std::filesystem::path> startup_path) {
-    const Config prefs = load_preferences();
+    const std::optional<std::filesystem::path> prefs_path = preferences_path();
+    const PreferencesLoad loaded = read_preferences_file(prefs_path);
+    // A damaged file goes aside before the first frame writes the defaults over it.
+    const std::optional<std::string> prefs_notice = keep_damaged_preferences_notice(prefs_path, loaded);
+    const Config& prefs = loaded.config;
     apply_ui_theme(ImGui::GetStyle(), prefs.night_theme);
     load_interface_fonts(*ImGui::GetIO().Fonts, shrunk_text_size(kToolkitTextSize));
     // The font list writes each family in its own face through these pictures.
     register_ui_image_loader(load_font_preview_image);
     std::unique_ptr<AppState> app = create_app_state(prefs);
     open_startup_documents(*app, startup_path);
+    if (prefs_notice) {
+        // Said once, together with whatever the start-up documents said.
+        std::string text = *prefs_notice;
+        if (!app->status_text.empty()) text += "  " + app->status_text;
+        set_status(*app, std::move(text), frame_time_now(*app));
+    }
     return std::make_unique<AppFrames>(std::move(app));
 }
 

@@ -98,6 +98,24 @@ std::string serialize_preferences(const Config& cfg);
 // than 1 MiB, unreadable, not UTF-8 or damaged.
 Config load_preferences_from(const std::optional<std::filesystem::path>& path);
 
+// The same, and whether a file was read and found damaged (longer than 1 MiB, not UTF-8 or
+// not a valid record; a missing or unreadable file is not damaged).
+struct PreferencesLoad {
+    Config config;
+    bool damaged = false;
+};
+PreferencesLoad read_preferences_file(const std::optional<std::filesystem::path>& path);
+
+// Moves a damaged preferences file aside before anything is written over it: to
+// "<name>.damaged", or "<name>.damaged-2" … "-99" when that is taken (nothing is replaced).
+// The new path, or nothing when it could not be moved.
+std::optional<std::filesystem::path> keep_damaged_preferences(const std::filesystem::path& path);
+
+// When `load` found the file damaged: keeps it aside and gives the status-line text that says
+// so; nothing otherwise.
+std::optional<std::string> keep_damaged_preferences_notice(const std::optional<std::filesystem::path>& path,
+                                                           const PreferencesLoad& load);
+
 // `load_preferences_from(preferences_path())`.
 Config load_preferences();
 

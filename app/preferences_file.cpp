@@ -1,25 +1,70 @@
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "app/preferences.h"
+#include "core/base/tr.h"
+#include "core/formats/file_names.h"
 
 namespace bw {
 
-Config load_preferences_from(const std::optional<std::filesystem::path>& path) {
-    Config cfg = default_preferences();
+PreferencesLoad read_preferences_file(const std::optional<std::filesystem::path>& path) {
+    PreferencesLoad out{default_preferences(), false};
     if (path) {
         std::error_code ec;
         const uintmax_t size = std::filesystem::file_size(*path, ec);
-        if (!ec && size <= kPreferencesFileMaxBytes) {
+        if (!ec && size > kPreferencesFileMaxBytes) {
+            out.damaged = true;
+        } else if (!ec) {
             std::ifstream in(*path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.bad() && text.size() <= kPreferencesFileMaxBytes)
-                if (std::optional<Config> read = parse_preferences(text)) cfg = std::move(*read);
+            if (in.is_open() && !in.bad()) {
+                std::optional<Config> read;
+                if (text.size() <= kPreferencesFileMaxBytes) read = parse_preferences(text);
+                if (read)
+                    out.config = std::move(*read);
+                else
+                    out.damaged = true;
+            }
         }
     }
-    sanitize_preferences(cfg);
-    return cfg;
+    sanitize_preferences(out.config);
+    return out;
+}
+
+Config load_preferences_from(const std::optional<std::filesystem::path>& path) { return read_preferences_file(path).config; }
+
+std::optional<std::filesystem::path> keep_damaged_preferences(const std::filesystem::path& path) {
+    // The first free name, so that an earlier damaged file kept there is not lost either.
+    for (int n = 1; n <= 99; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        // link(2) never replaces what is there; the damaged file then leaves its own name.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a rename to a name that was free just now.
+        std::error_code ec;
+        if (errno == EPERM && !std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) &&
+            ::rename(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> keep_damaged_preferences_notice(const std::optional<std::filesystem::path>& path,
+                                                           const PreferencesLoad& load) {
+    if (!load.damaged || !path) return std::nullopt;
+    const std::optional<std::filesystem::path> aside = keep_damaged_preferences(*path);
+    if (!aside) return std::nullopt;
+    return tr_fmt("O arquivo de preferências estava danificado e foi guardado como {path}; as preferências padrão estão em uso.",
+                  {{"path", path_text(*aside)}});
 }
 
 }  // namespace bw

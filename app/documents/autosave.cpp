@@ -4,11 +4,14 @@
 #include <system_error>
 
 #include "app/frame_hooks.h"
+#include "app/documents/session_restore.h"
 #include "app/unsaved_work.h"
 #include "core/base/utf8_lossy.h"
+#include "core/formats/session_file.h"
 #include "core/formats/atomic_file.h"
+#include "core/formats/file_lock.h"
 #include "core/formats/file_names.h"
-#include "core/formats/json.h"
+#include "core/formats/file_read.h"
 
 namespace bw {
 namespace {
@@ -67,14 +70,58 @@ void autosave_current(AppState& app) {
     if (has_autosave_copy(app.autosave) || !app.documents_folder || app.changes_dismissed) return;
     if (app.doc.width == 0 || app.doc.height == 0) return;
     if (!differs_from_baseline(app)) return;
-    std::filesystem::path path = choose_autosave_copy_path(*app.documents_folder, app.doc_path, app.doc.notebook,
-                                                           other_copy_paths(app));
-    adopt_autosave_copy(app.autosave, std::move(path), app.doc, false);
+    RecoveryPath claimed =
+        claim_autosave_copy_path(*app.documents_folder, app.doc_path, app.doc.notebook, other_copy_paths(app));
+    adopt_autosave_copy(app.autosave, std::move(claimed.path), std::move(claimed.lock), app.doc, false);
     write_session(app);
 }
 
-std::string session_text(const AppState& app) {
-    // This run's documents with a copy, then the previous run's copies still waiting.
+RecoveryPath claim_autosave_copy_path(const std::filesystem::path& folder,
+                                      const std::optional<std::filesystem::path>& doc_path, bool notebook,
+                                      std::vector<std::filesystem::path> taken) {
+    for (;;) {
+        std::filesystem::path path = choose_autosave_copy_path(folder, doc_path, notebook, taken);
+        // A name another running copy holds (its copy perhaps not written yet) is passed over.
+        LockTry claim = take_file_lock(lock_path_for(path));
+        if (claim.outcome != LockOutcome::Held) return RecoveryPath{std::move(path), 0, std::move(claim.lock)};
+        taken.push_back(std::move(path));
+    }
+}
+
+namespace {
+
+// The session file's entries as they are on disk now; none when it cannot be read.
+std::vector<SessionDoc> session_on_disk(const AppState& app) {
+    if (!app.session_path) return {};
+    Result<std::vector<uint8_t>> bytes = read_file_bytes(*app.session_path);
+    if (!bytes) return {};
+    Result<std::vector<SessionDoc>> docs = read_session(*bytes);
+    if (!docs) return {};
+    return std::move(*docs);
+}
+
+bool is_given_up(const std::filesystem::path& copy, const AppState& app) {
+    for (const RecoveryPath& r : app.copies_to_delete)
+        if (same_path(r.path, copy)) return true;
+    return false;
+}
+
+// Whether an entry of the file that no document here has stands for work to keep.
+bool keep_listed(const SessionDoc& entry, const AppState& app) {
+    if (!app.documents_folder || !session_entry_in_documents_folder(entry, *app.documents_folder)) return false;
+    const std::filesystem::path copy(entry.auto_path);
+    // Given up here since the last write (some still held until their job reports).
+    if (is_given_up(copy, app) || is_taken_by(copy, app.released_copies)) return false;
+    // Another running copy's document, even before its copy is first written.
+    if (lock_held(lock_path_for(copy))) return true;
+    // Left by a run that ended: the next start offers it again.
+    return is_regular_file_not_link(copy);
+}
+
+}  // namespace
+
+std::vector<SessionDoc> session_docs(const AppState& app) {
+    // The paths go in as the system's bytes: a name that is not valid text must be found again.
     std::vector<SessionDoc> docs;
     std::vector<std::filesystem::path> listed;
     for (size_t i = 0; i < app.docs.size(); ++i) {
@@ -83,37 +130,42 @@ std::string session_text(const AppState& app) {
         const auto copy = autosave_copy_path(current ? app.autosave : app.docs[i]->autosave);
         if (!copy) continue;
         const auto& doc_path = current ? app.doc_path : app.docs[i]->doc_path;
-        docs.push_back({path_text(*copy), doc_path ? std::optional(path_text(*doc_path)) : std::nullopt});
+        docs.push_back({copy->native(), doc_path ? std::optional(doc_path->native()) : std::nullopt});
         listed.push_back(*copy);
     }
-    for (const SessionDoc& carried : app.carried_session)
-        if (!is_taken_by(std::filesystem::path(carried.auto_path), listed)) docs.push_back(carried);
-
-    JsonWriter w(true);
-    w.begin_object();
-    w.key("docs");
-    w.begin_array();
-    for (const SessionDoc& d : docs) {
-        w.begin_object();
-        w.key("auto");
-        w.string(d.auto_path);
-        w.key("original");
-        if (d.original)
-            w.string(*d.original);
-        else
-            w.null();
-        w.end_object();
+    for (SessionDoc& other : session_on_disk(app)) {
+        const std::filesystem::path copy(other.auto_path);
+        if (is_taken_by(copy, listed) || !keep_listed(other, app)) continue;
+        listed.push_back(copy);
+        docs.push_back(std::move(other));
     }
-    w.end_array();
-    w.end_object();
-    return w.take();
+    return docs;
 }
 
-void write_session(const AppState& app) {
-    if (!app.session_path) return;
-    const std::string text = session_text(app);
-    (void)write_file_atomically(*app.session_path,
-                                std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+std::string session_text(const AppState& app) { return session_json(session_docs(app)); }
+
+void write_session(AppState& app) {
+    bool written = !app.session_path;
+    if (app.session_path) {
+        // Every running copy of the program reads, merges and writes the file under this lock,
+        // so that none drops what another has just listed. A holder that does not let go
+        // within a second (stopped, say) is not waited for longer.
+        LockTry session_lock;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            session_lock = take_file_lock(lock_path_for(*app.session_path));
+            if (session_lock.outcome != LockOutcome::Held) break;
+        }
+        const std::string text = session_text(app);
+        written = static_cast<bool>(write_file_atomically(
+            *app.session_path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    }
+    if (!written) return;  // still listed: the copies stay until a write succeeds
+    app.released_copies.clear();
+    for (const RecoveryPath& r : app.copies_to_delete) {
+        std::error_code ec;
+        std::filesystem::remove(r.path, ec);  // already gone: nothing to report
+    }
+    app.copies_to_delete.clear();  // and their locks go
 }
 
 }  // namespace bw

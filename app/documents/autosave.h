@@ -6,11 +6,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "core/formats/file_lock.h"
 
 namespace bw {
 
@@ -30,15 +32,24 @@ std::vector<std::filesystem::path> other_copy_paths(const AppState& app);
 // goes to the status line; the park goes on).
 void park_autosave_copy(AppState& app);
 
-// Takes `path` as the document's copy; with `mark_saved` the document's present state counts
-// as already in it. Waits for the job in flight first.
-void adopt_autosave_copy(AutosaveState& state, std::filesystem::path path, const Document& doc, bool mark_saved);
+// Takes `path` as the document's copy, with this process's `lock` on it (none when no lock
+// could be made); with `mark_saved` the document's present state counts as already in it.
+// Waits for the job in flight first.
+void adopt_autosave_copy(AutosaveState& state, std::filesystem::path path, std::shared_ptr<FileLock> lock,
+                         const Document& doc, bool mark_saved);
 
-// Waits for the job in flight, then deletes the copy file (a failure is ignored) and forgets it.
-void forget_autosave_copy(AutosaveState& state);
+// A free copy path for a document (`choose_autosave_copy_path`) that this process now holds
+// locked: a name another running copy of the program holds is passed over.
+RecoveryPath claim_autosave_copy_path(const std::filesystem::path& folder,
+                                      const std::optional<std::filesystem::path>& doc_path, bool notebook,
+                                      std::vector<std::filesystem::path> taken);
+
+// Waits for the job in flight and forgets the copy; the file is deleted by the next
+// `write_session`, after the session file no longer lists it (a failure is ignored).
+void forget_autosave_copy(AppState& app, AutosaveState& state);
 
 // Waits for the job in flight and forgets the copy without deleting the file.
-void drop_autosave_copy(AutosaveState& state);
+void drop_autosave_copy(AppState& app, AutosaveState& state);
 
 // True when the document has an autosave copy.
 bool has_autosave_copy(const AutosaveState& state);
@@ -56,12 +67,18 @@ void move_copies_away_from(AppState& app, const std::filesystem::path& target);
 // saved in the background.
 void protect_parked_documents(AppState& app);
 
-// The text of "session.json": { "docs": [ { "auto": copy, "original": file or null } … ] } in
-// tab order, two-space indent; documents without a copy are not listed.
+// The entries of "session.json": this process's documents with a copy, in tab order, then the
+// entries of the file as it is now that belong to no document here and still stand for work:
+// a copy another running copy of the program holds locked, or a copy left on disk by a run
+// that ended (not one this process gave up). Entries outside the documents folder go.
+std::vector<SessionDoc> session_docs(const AppState& app);
+
+// The text of "session.json" for `session_docs` (session_file.h).
 std::string session_text(const AppState& app);
 
-// Rewrites the session file atomically (only when the state has a session path). Failures are
-// ignored: the old file stays.
-void write_session(const AppState& app);
+// Rewrites the session file atomically (only when the state has a session path), under a
+// lock shared by every running copy of the program; then deletes the copies given up since
+// the last write. Failures are ignored: the old file stays, and so do those copies.
+void write_session(AppState& app);
 
 }  // namespace bw

@@ -37,13 +37,25 @@ std::optional<std::filesystem::path> autosave_copy_path(const AutosaveState& sta
     return state.recovery_path->path;
 }
 
-void adopt_autosave_copy(AutosaveState& state, std::filesystem::path path, const Document& doc, bool mark_saved) {
-    set_recovery(state, RecoveryPath{std::move(path), 0}, doc, mark_saved);
+void adopt_autosave_copy(AutosaveState& state, std::filesystem::path path, std::shared_ptr<FileLock> lock,
+                         const Document& doc, bool mark_saved) {
+    set_recovery(state, RecoveryPath{std::move(path), 0, std::move(lock)}, doc, mark_saved);
 }
 
-void forget_autosave_copy(AutosaveState& state) { mark_saved(state); }
+void forget_autosave_copy(AppState& app, AutosaveState& state) {
+    const std::optional<std::filesystem::path> copy = autosave_copy_path(state);
+    // The copy is deleted only after the session file stops listing it: a program killed in
+    // between leaves a listed copy (or an unlisted one), never a listed copy that is gone.
+    if (std::optional<RecoveryPath> old = give_up_recovery(state))
+        app.copies_to_delete.push_back(std::move(*old));
+    else if (copy)
+        app.released_copies.push_back(*copy);  // deleted when its job in flight reports
+}
 
-void drop_autosave_copy(AutosaveState& state) { forget_recovery(state); }
+void drop_autosave_copy(AppState& app, AutosaveState& state) {
+    if (const std::optional<std::filesystem::path> copy = autosave_copy_path(state)) app.released_copies.push_back(*copy);
+    forget_recovery(state);
+}
 
 void park_autosave_copy(AppState& app) {
     autosave_current(app);
@@ -59,9 +71,10 @@ void move_copies_away_from(AppState& app, const std::filesystem::path& target) {
         DocumentRecord& r = *app.docs[i];
         const auto copy = autosave_copy_path(r.autosave);
         if (!copy || copy->compare(target) != 0) continue;
-        adopt_autosave_copy(r.autosave,
-                            choose_autosave_copy_path(*app.documents_folder, r.doc_path, r.doc.notebook, copies_in_use(app, target)),
-                            r.doc, false);
+        app.released_copies.push_back(*copy);  // it becomes the saved file: never listed again
+        RecoveryPath claimed =
+            claim_autosave_copy_path(*app.documents_folder, r.doc_path, r.doc.notebook, copies_in_use(app, target));
+        adopt_autosave_copy(r.autosave, std::move(claimed.path), std::move(claimed.lock), r.doc, false);
         write_record_copy(app, r);
         moved = true;
     }
@@ -75,9 +88,9 @@ void protect_parked_documents(AppState& app) {
         if (i == app.current_doc || !app.docs[i]) continue;
         DocumentRecord& r = *app.docs[i];
         if (has_autosave_copy(r.autosave) || !record_has_unsaved_work(r)) continue;
-        adopt_autosave_copy(r.autosave,
-                            choose_autosave_copy_path(*app.documents_folder, r.doc_path, r.doc.notebook, copies_in_use(app, {})),
-                            r.doc, false);
+        RecoveryPath claimed =
+            claim_autosave_copy_path(*app.documents_folder, r.doc_path, r.doc.notebook, copies_in_use(app, {}));
+        adopt_autosave_copy(r.autosave, std::move(claimed.path), std::move(claimed.lock), r.doc, false);
         write_record_copy(app, r);
         given = true;
     }

@@ -57,7 +57,7 @@ void run_pending_action(AppState& app, DocumentAction action, FrameContext& fx) 
 
 void close_current_image(AppState& app) {
     end_text_editing(app);
-    if (has_autosave_copy(app.autosave)) forget_autosave_copy(app.autosave);
+    if (has_autosave_copy(app.autosave)) forget_autosave_copy(app, app.autosave);
     if (app.docs.size() > 1) {
         remove_current_tab(app);
     } else {
@@ -88,7 +88,7 @@ void new_image_from_clipboard(AppState& app, double t) {
 
 void continue_quit(AppState& app, FrameContext& fx) {
     if (has_autosave_copy(app.autosave)) {
-        forget_autosave_copy(app.autosave);
+        forget_autosave_copy(app, app.autosave);
         write_session(app);
     }
     app.changes_dismissed = true;

@@ -128,9 +128,9 @@ bool export_document_to(AppState& app, const std::filesystem::path& path, double
         app.baseline_revision = app.doc.revision;
         const std::optional<std::filesystem::path> copy = autosave_copy_path(app.autosave);
         if (copy && same_path(*copy, path))
-            drop_autosave_copy(app.autosave);  // the copy is now the saved file itself
+            drop_autosave_copy(app, app.autosave);  // the copy is now the saved file itself
         else
-            forget_autosave_copy(app.autosave);
+            forget_autosave_copy(app, app.autosave);
         // A notebook file keeps its layers as surely as a PSD does.
         if (notebook_file || *format == ExportFormat::Psd) app.layered_save_fingerprint = hash;
     }

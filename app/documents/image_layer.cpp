@@ -73,7 +73,7 @@ void add_image_layer(AppState& app, SharedPixels picture, std::string_view base_
         app.fit_view = true;
         app.doc_path.reset();
         if (has_autosave_copy(app.autosave)) {
-            forget_autosave_copy(app.autosave);
+            forget_autosave_copy(app, app.autosave);
             write_session(app);
         }
     }

@@ -32,7 +32,7 @@ PixelBuffer background(const NewImageDialogState& s) {
 void finish_new_document(AppState& app) {
     app.doc_path.reset();
     if (has_autosave_copy(app.autosave)) {
-        forget_autosave_copy(app.autosave);
+        forget_autosave_copy(app, app.autosave);
         write_session(app);
     }
     set_layer_selection(app.doc, {});

@@ -136,7 +136,7 @@ bool open_file(AppState& app, const std::filesystem::path& path, bool as_layer, 
 void finish_open(AppState& app, const std::filesystem::path& path, double now, std::string_view lost) {
     app.doc_path = path;
     if (has_autosave_copy(app.autosave)) {
-        forget_autosave_copy(app.autosave);
+        forget_autosave_copy(app, app.autosave);
         write_session(app);
     }
     remember_recent_file(app.prefs, path);

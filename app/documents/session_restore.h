@@ -19,9 +19,17 @@ namespace bw {
 bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::path& documents_folder,
                            const std::vector<std::filesystem::path>& restored);
 
+// The part of that which does not look at the disk: a ".bwnb" directly inside the documents
+// folder, not its own original.
+bool session_entry_in_documents_folder(const SessionEntry& entry, const std::filesystem::path& documents_folder);
+
+// A regular file, not a link, is at `p`.
+bool is_regular_file_not_link(const std::filesystem::path& p);
+
 // Reopens every trusted entry's copy in a tab of its own, the copy adopted as the document's
 // autosave copy and the entry's original as its file; rewrites the session file when any
-// came back. Failures are skipped silently.
+// came back. A copy that cannot be read or opened stays on disk and listed in the session
+// file, and the status line says which one and why.
 void restore_session(AppState& app);
 
 }  // namespace bw

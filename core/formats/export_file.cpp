@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +18,7 @@ namespace {
 
 // Pieces smaller than this are gathered before they go to the system.
 constexpr size_t kBufferBytes = 1 << 16;
-// A crash can leave a temporary file behind; it is never ours to remove, so the next free
-// name is used instead.
+// Names tried when the earlier ones hold a link or a save still running.
 constexpr int kTempNameAttempts = 100;
 
 std::filesystem::path numbered_temp_path(const std::filesystem::path& target, int n) {
@@ -32,6 +32,7 @@ public:
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
         if (!path_.empty()) ::unlink(path_.c_str());
+        if (lock_fd_ >= 0) ::close(lock_fd_);
     }
 
     // `keep_mode`: the permissions of the file being replaced, which the creation mask
@@ -39,15 +40,11 @@ public:
     Status create(const std::filesystem::path& target, std::optional<mode_t> keep_mode) {
         for (int n = 0; n < kTempNameAttempts; ++n) {
             const std::filesystem::path temp = numbered_temp_path(target, n);
-            // O_EXCL with O_CREAT never opens what is already there, a link included.
-            const int fd = open_retrying(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd >= 0) {
-                fd_ = fd;
-                path_ = temp;
-                if (keep_mode && ::fchmod(fd_, *keep_mode) != 0) return fail(os_error_text(errno));
-                return {};
-            }
+            if (try_take(temp)) return finish_create(keep_mode);
             if (errno != EEXIST) return fail(os_error_text(errno));
+            // A regular file under this name is what a killed save left: it is removed and
+            // the name taken again. Anything else (a link, a folder) is left where it is.
+            if (remove_leftover(temp) && try_take(temp)) return finish_create(keep_mode);
         }
         return fail(os_error_text(EEXIST));
     }
@@ -73,7 +70,61 @@ public:
         if (::close(fd) != 0 && errno != EINTR) return fail(os_error_text(errno));
         if (::rename(path_.c_str(), target.c_str()) != 0) return fail(os_error_text(errno));
         path_.clear();
+        ::close(lock_fd_);
+        lock_fd_ = -1;
         return {};
+    }
+
+private:
+    // Creates `temp` for this save alone and holds a lock on it while the save runs, so that
+    // another save to the same target never takes it for a leftover. False with errno.
+    bool try_take(const std::filesystem::path& temp) {
+        // O_EXCL with O_CREAT never opens what is already there, a link included.
+        const int fd = open_retrying(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) return false;
+        // Another save may have found the new file before the lock and removed it as a
+        // leftover; the name is then not this save's.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !names_file(temp, fd)) {
+            ::close(fd);
+            errno = EEXIST;
+            return false;
+        }
+        fd_ = fd;
+        path_ = temp;
+        // The lock lasts until the rename, after the data descriptor was closed.
+        lock_fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        return true;
+    }
+
+    Status finish_create(std::optional<mode_t> keep_mode) {
+        if (keep_mode && ::fchmod(fd_, *keep_mode) != 0) return fail(os_error_text(errno));
+        return {};
+    }
+
+public:
+    static bool names_file(const std::filesystem::path& path, int fd) {
+        struct stat opened {}, named {};
+        return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+               named.st_ino == opened.st_ino;
+    }
+
+    // Removes a temporary file left by a save that ended before its rename: a regular file
+    // (never a link, which is not opened) that no running save holds locked. True when the
+    // name is free now.
+    static bool remove_leftover(const std::filesystem::path& temp) {
+        // Opened only to lock it (a file kept the permissions of a write-only target is
+        // opened for writing, without truncating); nothing is read or written.
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+        int fd = open_retrying(temp.c_str(), O_RDONLY | kFlags, 0);
+        if (fd < 0 && errno == EACCES) fd = open_retrying(temp.c_str(), O_WRONLY | kFlags, 0);
+        if (fd < 0) return false;
+        bool removed = false;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            names_file(temp, fd))
+            removed = ::unlink(temp.c_str()) == 0;
+        ::close(fd);
+        return removed;
     }
 
 private:
@@ -85,6 +136,7 @@ private:
     }
 
     int fd_ = -1;
+    int lock_fd_ = -1;  // the same open file, holding the lock
     std::filesystem::path path_;  // empty once renamed
     std::vector<uint8_t> buffer_;
 };
@@ -106,6 +158,8 @@ Status write_export_file(const std::filesystem::path& target, const std::functio
     const ExportSink sink = [&temp](std::span<const uint8_t> bytes) { return temp.write(bytes); };
     if (Status s = produce(sink); !s) return s;
     if (Status s = temp.commit(target); !s) return s;
+    // Leftovers of saves killed earlier, under any of the numbered names, go too.
+    for (int n = 0; n < kTempNameAttempts; ++n) TempFile::remove_leftover(numbered_temp_path(target, n));
     sync_folder(target.parent_path());
     return {};
 }

@@ -21,11 +21,13 @@ using ExportSink = std::function<Status(std::span<const uint8_t>)>;
 std::filesystem::path export_temp_path(const std::filesystem::path& target);
 
 // Creates the temporary file (".brushwright-tmp-<name>", or with a number after "tmp" when
-// that name is taken), lets `produce` write into it, flushes it and renames it over `target`.
+// that name holds a link, a folder or another running save's file), lets `produce` write into it, flushes it and renames it over `target`.
 // A target that this process may not write is refused. On any failure (of `produce`, of the
 // system, of the rename) the temporary file is removed and the target keeps its content; the
 // error is `produce`'s text or the system's. `produce` is not called when the file cannot be
-// created.
+// created. A regular file left under one of the temporary names by a save that was killed
+// (no running save holds it locked) is removed, before the name is taken and after the
+// rename; a link there is never followed nor removed.
 Status write_export_file(const std::filesystem::path& target, const std::function<Status(const ExportSink&)>& produce);
 
 // The same for bytes already in memory.

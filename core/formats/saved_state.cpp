@@ -11,7 +11,7 @@ namespace bw {
 
 void apply_save_result(SavedState& state, const SaveResult& result) {
     state.pending = false;
-    if (state.delete_after_pending && same_path(*state.delete_after_pending, result.path)) {
+    if (state.delete_after_pending && same_path(state.delete_after_pending->path, result.path)) {
         // The document went into its own file while this copy was being written: the copy
         // is not needed, whatever became of the write.
         std::error_code ec;
@@ -65,20 +65,26 @@ bool wait_for_pending_save(SavedState& state, std::chrono::milliseconds bound) {
 
 bool wait_for_pending_save(SavedState& state) { return wait_for_pending_save(state, state.wait_bound); }
 
-bool mark_saved(SavedState& state) {
+std::optional<RecoveryPath> give_up_recovery(SavedState& state) {
     const bool finished = wait_for_pending_save(state);
-    if (std::optional<RecoveryPath> old = std::move(state.recovery_path)) {
-        state.recovery_path.reset();
-        if (finished) {
-            std::error_code ec;
-            std::filesystem::remove(old->path, ec);  // already gone or locked: nothing to report
-        } else {
-            state.delete_after_pending = old->path;
-        }
-    }
+    std::optional<RecoveryPath> old = std::move(state.recovery_path);
+    state.recovery_path.reset();
     state.saved = false;
     state.last_error.reset();
-    return finished;
+    if (old && !finished) {
+        state.delete_after_pending = std::move(old);
+        old.reset();
+    }
+    return old;
+}
+
+bool mark_saved(SavedState& state) {
+    if (std::optional<RecoveryPath> old = give_up_recovery(state)) {
+        std::error_code ec;
+        std::filesystem::remove(old->path, ec);  // already gone or locked: nothing to report
+        return true;
+    }
+    return !state.pending;
 }
 
 bool forget_recovery(SavedState& state) {
@@ -91,7 +97,7 @@ bool forget_recovery(SavedState& state) {
 bool set_recovery(SavedState& state, RecoveryPath recovery, const Document& doc, bool already_stored) {
     const bool finished = wait_for_pending_save(state);
     // A copy waiting to be deleted under the same name is the new copy now.
-    if (state.delete_after_pending && same_path(*state.delete_after_pending, recovery.path))
+    if (state.delete_after_pending && same_path(state.delete_after_pending->path, recovery.path))
         state.delete_after_pending.reset();
     state.recovery_path = std::move(recovery);
     state.saved = already_stored;

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/channel.h"
+#include "core/formats/file_lock.h"
 #include "core/formats/save_worker.h"
 #include "core/model/document.h"
 
@@ -21,6 +23,9 @@ namespace bw {
 struct RecoveryPath {
     std::filesystem::path path;
     uint8_t marker = 0;  // the interface's own, sent with every job
+    // This process's claim on the copy (see file_lock.h), held as long as the path is kept;
+    // none when no lock could be made.
+    std::shared_ptr<FileLock> lock;
 };
 
 struct SavedState {
@@ -33,8 +38,9 @@ struct SavedState {
     std::optional<RecoveryPath> recovery_path;
     std::optional<std::string> last_error;
     // A recovery copy given up by `mark_saved` while its job was still running: deleted when
-    // that job's result arrives, so the worker cannot bring it back afterwards.
-    std::optional<std::filesystem::path> delete_after_pending;
+    // that job's result arrives, so the worker cannot bring it back afterwards (its lock is
+    // kept until then).
+    std::optional<RecoveryPath> delete_after_pending;
     // How long `mark_saved`, `forget_recovery` and `set_recovery` wait for a job in flight.
     std::chrono::milliseconds wait_bound = kPendingSaveWait;
 };
@@ -57,6 +63,12 @@ bool wait_for_pending_save(SavedState& state);
 // copy (errors ignored) and forgets it; clears `saved` and `last_error`. When the wait runs
 // out the copy is deleted once the job's result arrives. False when the wait ran out.
 bool mark_saved(SavedState& state);
+
+// `mark_saved` without the deletion: waits for the pending job, clears `recovery_path`,
+// `saved` and `last_error`, and hands the copy over for the caller to delete (after it has
+// written the session file without it). When the wait ran out the copy stays with the record
+// and is deleted once the job's result arrives; nothing is handed over then.
+std::optional<RecoveryPath> give_up_recovery(SavedState& state);
 
 // Waits for the pending job and forgets the recovery path without deleting the file; clears
 // `saved`. False when the wait ran out.

@@ -32,7 +32,7 @@ std::string shortcut_suffix(std::string_view text) {
 
 TEST(UiTextTable, EveryRowIsCompleteAndConsistent) {
     const auto rows = ui_text_table();
-    ASSERT_EQ(rows.size(), 462u);
+    ASSERT_EQ(rows.size(), 464u);
     std::set<std::string_view> keys;
     for (const UiTextRow& row : rows) {
         SCOPED_TRACE(std::string(row.pt));
@@ -104,7 +104,7 @@ TEST(Localisation, LanguageCodes) {
     EXPECT_EQ(language_from_code("es"), Language::Spanish);
     for (const char* other : {"pt", "EN", "", "fr", "en "}) EXPECT_EQ(language_from_code(other), Language::Portuguese);
     EXPECT_TRUE(localisation_map(Language::Portuguese).empty());
-    EXPECT_EQ(localisation_map(Language::English).size(), 462u);
+    EXPECT_EQ(localisation_map(Language::English).size(), 464u);
 }
 
 class TrWithTable : public ::testing::Test {

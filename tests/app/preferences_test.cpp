@@ -168,6 +168,43 @@ TEST_F(TempDir, LoadingFromDisk) {
     EXPECT_EQ(load_preferences_from(dir_).language, "pt") << "a folder in the file's place";
 }
 
+TEST_F(TempDir, ADamagedFileIsKeptAsideOnceBeforeTheDefaultsAreWritten) {
+    const fs::path file = dir_ / "brushwright.config.json";
+    Config mine = default_preferences();
+    mine.language = "en";
+    mine.recent = {"/a/b.png"};
+    std::string damaged = serialize_preferences(mine);
+    damaged.insert(damaged.find("\"recent\""), "x");  // one stray character
+    std::ofstream(file, std::ios::binary) << damaged;
+
+    const PreferencesLoad load = read_preferences_file(file);
+    EXPECT_TRUE(load.damaged);
+    EXPECT_EQ(load.config, default_preferences()) << "the defaults, as before";
+    const std::optional<std::string> notice = keep_damaged_preferences_notice(file, load);
+    const fs::path aside = dir_ / "brushwright.config.json.damaged";
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(*notice, "O arquivo de preferências estava danificado e foi guardado como " + aside.string() +
+                           "; as preferências padrão estão em uso.");
+    EXPECT_EQ(read_all(aside), damaged);
+    // The first frame writes the defaults; the next start finds a sound file and says nothing.
+    ASSERT_TRUE(write_preferences(file, load.config));
+    const PreferencesLoad next = read_preferences_file(file);
+    EXPECT_FALSE(next.damaged);
+    EXPECT_FALSE(keep_damaged_preferences_notice(file, next));
+    EXPECT_EQ(read_all(aside), damaged);
+
+    // A second damaged file does not replace the first one kept.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"language\": \"es\",}";
+    ASSERT_TRUE(keep_damaged_preferences_notice(file, read_preferences_file(file)));
+    EXPECT_EQ(read_all(aside), damaged);
+    EXPECT_EQ(read_all(dir_ / "brushwright.config.json.damaged-2"), "{\"language\": \"es\",}");
+
+    // Nothing to keep: no file, no path, a folder in the file's place.
+    EXPECT_FALSE(read_preferences_file(dir_ / "none.json").damaged);
+    EXPECT_FALSE(keep_damaged_preferences_notice(std::nullopt, read_preferences_file(std::nullopt)));
+    EXPECT_FALSE(read_preferences_file(dir_).damaged);
+}
+
 TEST_F(TempDir, WritingReplacesTheFileWhole) {
     const fs::path file = dir_ / "conf" / "brushwright.config.json";
     Config c = default_preferences();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/documents/autosave.h"
+#include "app/documents/document_actions.h"
 #include "app/documents/document_tabs.h"
 #include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
@@ -62,11 +63,17 @@ TEST(SessionRestore, TheChangedDocumentsComeBackFromTheirCopies) {
 
     auto app = test::state_in(dir);
     open_startup_documents(*app, std::nullopt);
-    ASSERT_EQ(app->docs.size(), 2u) << "the damaged copy is skipped\n" << session << "\n" << app->status_text;
+    ASSERT_EQ(app->docs.size(), 2u) << "the damaged copy is not opened\n" << session << "\n" << app->status_text;
     EXPECT_EQ(app->current_doc, 1u);
     EXPECT_FALSE(app->doc_path) << "the untitled document has no file";
     EXPECT_EQ(app->doc.width, 5u);
-    EXPECT_EQ(app->status_text, "Alterações recuperadas de " + (folder / "Image1.bwnb").string());
+    // The user is told which copy could not be opened and why; it stays on disk and listed.
+    const std::string told = "Alterações recuperadas de " + (folder / "Image1.bwnb").string() +
+                             "  A cópia de recuperação " + (folder / "Damaged.bwnb").string() + " não pôde ser aberta: ";
+    EXPECT_EQ(app->status_text.substr(0, told.size()), told);
+    EXPECT_GT(app->status_text.size(), told.size()) << "with the reason";
+    EXPECT_EQ(read_text(folder / "Damaged.bwnb"), "not a notebook");
+    EXPECT_NE(read_text(dir.path / "session.json").find("Damaged.bwnb"), std::string::npos);
     EXPECT_TRUE(current_has_unsaved_work(*app));
     EXPECT_TRUE(app->autosave.saved) << "the copy already holds it: no job until it changes";
     switch_document_tab(*app, 0);
@@ -74,6 +81,48 @@ TEST(SessionRestore, TheChangedDocumentsComeBackFromTheirCopies) {
     ASSERT_EQ(app->doc.layers.size(), 2u);
     EXPECT_EQ(app->doc.layers[1].name, "Tinta");
     EXPECT_EQ(read_text(dir.path / "session.json"), session_text(*app));
+}
+
+TEST(SessionRestore, ACopyThatCannotBeOpenedIsToldAndKeptForTheNextStart) {
+    TempDir dir;
+    const auto folder = dir.path / "Documents" / "Brushwright";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Cut.bwnb") << "PK\x03\x04 cut short";
+    std::ofstream(dir.path / "session.json")
+        << "{\"docs\": [{\"auto\": \"" + (folder / "Cut.bwnb").string() + "\", \"original\": \"/a/b.png\"}]}";
+    const std::string before = read_text(dir.path / "session.json");
+    for (int start = 0; start < 2; ++start) {
+        auto app = test::state_in(dir);
+        open_startup_documents(*app, std::nullopt);
+        EXPECT_EQ(app->doc.width, 0u);
+        EXPECT_EQ(app->status_text.rfind("A cópia de recuperação " + (folder / "Cut.bwnb").string() + " não pôde ser aberta: ", 0), 0u)
+            << app->status_text;
+        // Whatever this run writes keeps the entry.
+        test::give_page(*app, 4, 4);
+        test::edit(*app);
+        autosave_current(*app);
+        close_current_image(*app);
+        EXPECT_EQ(read_text(dir.path / "session.json").find("Image1"), std::string::npos);
+        EXPECT_NE(read_text(dir.path / "session.json").find("Cut.bwnb\",\n      \"original\": \"/a/b.png\""), std::string::npos)
+            << read_text(dir.path / "session.json");
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Cut.bwnb"));
+}
+
+TEST(SessionRestore, AFileNameThatIsNotValidTextIsFoundAgain) {
+    TempDir dir;
+    const std::filesystem::path original = std::string("/a/caf\xE9.png");  // not UTF-8
+    {
+        auto before = test::state_in(dir);
+        test::give_page(*before, 8, 8, original);
+        test::edit(*before);
+        park_autosave_copy(*before);
+    }
+    auto app = test::state_in(dir);
+    open_startup_documents(*app, std::nullopt);
+    ASSERT_EQ(app->doc.width, 8u) << app->status_text;
+    EXPECT_EQ(app->doc_path, original) << "the next save goes to the file it came from";
+    EXPECT_EQ(app->status_text, "Alterações recuperadas de " + (*app->documents_folder / "Image1.bwnb").string());
 }
 
 TEST(SessionRestore, AFileOnTheCommandLineSkipsTheSessionButKeepsItsCopiesListed) {

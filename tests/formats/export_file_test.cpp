@@ -49,19 +49,39 @@ TEST(ExportFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(file_names_in(dir.path), std::vector<std::string>{"a.png"});
 }
 
-TEST(ExportFile, WhatAlreadyHasTheTemporaryNameIsNeitherWrittenNorRemoved) {
+TEST(ExportFile, LeftoversOfKilledSavesAreRemovedAndLinksLeftAlone) {
     TempDir dir;
     const auto target = dir.path / "a.png";
-    // A file left by a crash and a planted link under the first two temporary names.
-    put(dir.path / ".brushwright-tmp-a.png", "someone's");
     put(dir.path / "elsewhere", "untouched");
+    // A killed save's file under the first name, a planted link under the second, and a
+    // hundred more leftovers under every numbered name: none of them blocks the save.
+    put(dir.path / ".brushwright-tmp-a.png", "killed save");
     std::filesystem::create_symlink(dir.path / "elsewhere", dir.path / ".brushwright-tmp1-a.png");
-    ASSERT_TRUE(write_export_file(target, bytes_of("picture")));
-    EXPECT_EQ(read_text(target), "picture");
-    EXPECT_EQ(read_text(dir.path / ".brushwright-tmp-a.png"), "someone's");
+    for (int n = 2; n < 100; ++n) put(dir.path / (".brushwright-tmp" + std::to_string(n) + "-a.png"), "killed");
+    for (int round = 0; round < 3; ++round) {
+        const Status s = write_export_file(target, bytes_of("picture " + std::to_string(round)));
+        ASSERT_TRUE(s) << s.error();
+    }
+    EXPECT_EQ(read_text(target), "picture 2");
     EXPECT_EQ(read_text(dir.path / "elsewhere"), "untouched");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path / ".brushwright-tmp1-a.png"));
-    EXPECT_EQ(file_names_in(dir.path).size(), 4u);
+    EXPECT_EQ(file_names_in(dir.path), (std::vector<std::string>{".brushwright-tmp1-a.png", "a.png", "elsewhere"}));
+}
+
+TEST(ExportFile, ARunningSavesTemporaryFileIsNotTakenForALeftover) {
+    TempDir dir;
+    const auto target = dir.path / "a.png";
+    // The first save is still writing when a second save of the same target runs.
+    const Status outer = write_export_file(target, [&](const ExportSink& sink) -> Status {
+        if (Status st = sink(bytes_of("first")); !st) return st;
+        const Status inner = write_export_file(target, bytes_of("second"));
+        if (!inner) return inner;
+        EXPECT_EQ(read_text(target), "second");
+        return {};
+    });
+    ASSERT_TRUE(outer) << outer.error();
+    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(file_names_in(dir.path), std::vector<std::string>{"a.png"});
 }
 
 TEST(ExportFile, RefusesTargetsItMayNotReplace) {

@@ -46,6 +46,28 @@ TEST(SessionFile, ReadsEntriesInTheirTwoForms) {
     }
 }
 
+TEST(SessionFile, PathsThatAreNotValidTextAreWrittenSoThatTheyAreFoundAgain) {
+    const std::string latin1 = "/home/u/caf\xE9 100%.png";  // a name in an old 8-bit encoding
+    const Docs docs = {{"/d/Image1.bwnb", latin1}, {"/d/Caf\xE9.bwnb", std::nullopt}, {"/d/a.bwnb", "/h/été.png"}};
+    const std::string text = session_json(docs);
+    std::optional<Docs> back = read(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(*back, docs) << text;
+    // The texts stay readable (the replacement character shows where a byte did not fit);
+    // only the names that need it get a byte form.
+    EXPECT_NE(text.find("\"original\": \"/home/u/caf\xEF\xBF\xBD 100%.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"original_bytes\": \"/home/u/caf%E9 100%25.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"auto_bytes\": \"/d/Caf%E9.bwnb\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("été.png\",\n      \"original_bytes"), std::string::npos) << text;
+
+    // Files written before the byte forms read as they did; a byte form that cannot be
+    // decoded leaves the text; the list form takes no byte forms.
+    EXPECT_EQ(read(R"({"docs": [{"auto": "/d/a.bwnb", "original": "/o.png"}]})"), (Docs{{"/d/a.bwnb", "/o.png"}}));
+    EXPECT_EQ(read(R"({"docs": [{"auto": "/d/a.bwnb", "auto_bytes": "/d/%E"}]})"), (Docs{{"/d/a.bwnb", std::nullopt}}));
+    EXPECT_EQ(read(R"({"docs": [{"auto": "a", "original": null, "original_bytes": "%41"}]})"), (Docs{{"a", std::nullopt}}));
+    EXPECT_FALSE(read(R"({"docs": [["a", "b", "c"]]})"));
+}
+
 TEST(SessionFile, AnyFaultFailsTheWholeFile) {
     const char* cases[] = {
         R"({"docs": [{"auto": "a"}, {"original": "o"}]})",  // second entry without "auto"

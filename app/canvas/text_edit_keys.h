@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
+#include "app/platform/frame_context.h"
 
 namespace bw {
 
@@ -33,5 +34,9 @@ std::string pasted_text(std::string_view pasted);
 // Backspace, Enter, Delete and A are (Ctrl+Z and the rest go on to the shortcuts). Copy and
 // cut are taken when something is selected, paste when the clipboard holds text.
 void text_edit_events(AppState& app, std::span<InputEvent> events, double time, const TextClipboard& clipboard);
+
+// Keys, text and clipboard keys of an on-canvas text session (ends it when it no longer
+// matches the selection or the tool).
+void text_edit_keys(AppState& app, FrameContext& fx);
 
 }  // namespace bw

@@ -5,10 +5,9 @@
 
 #include "app/canvas/canvas_view.h"
 #include "app/capture/capture_document.h"
-#include "app/capture/eyedrop_exchange.h"
+#include "app/widgets/eyedrop_exchange.h"
 #include "app/capture/overlay_input.h"
 #include "app/commands/picked_colour.h"
-#include "app/frame_hooks.h"
 #include "app/platform/clip_tool.h"
 #include "app/platform/overlay_window.h"
 #include "app/platform/texture.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_types.h"
 #include "app/platform/desktop.h"
 #include "core/base/channel.h"
 

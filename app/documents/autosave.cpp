@@ -3,8 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/frame_hooks.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/base/utf8_lossy.h"
 #include "core/formats/atomic_file.h"
 #include "core/formats/file_names.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
+#include "app/platform/frame_context.h"
 
 namespace bw {
 
@@ -63,5 +64,11 @@ std::string session_text(const AppState& app);
 // Rewrites the session file atomically (only when the state has a session path). Failures are
 // ignored: the old file stays.
 void write_session(const AppState& app);
+
+// Gives the current document an autosave-copy path once it differs from its baseline.
+void autosave_current(AppState& app);
+
+// Collects the autosave worker's results, sends a job when one is due, reports errors.
+void autosave_step(AppState& app, FrameContext& fx);
 
 }  // namespace bw

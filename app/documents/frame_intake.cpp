@@ -6,7 +6,8 @@
 
 #include "app/documents/file_dialogs.h"
 #include "app/documents/open_file.h"
-#include "app/frame_hooks.h"
+#include "app/capture/capture_app.h"
+#include "app/documents/frame_intake.h"
 
 namespace bw {
 

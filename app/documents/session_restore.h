@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/documents/notebook_io.h"
 
 namespace bw {
@@ -23,5 +23,8 @@ bool trusted_session_entry(const SessionEntry& entry, const std::filesystem::pat
 // autosave copy and the entry's original as its file; rewrites the session file when any
 // came back. Failures are skipped silently.
 void restore_session(AppState& app);
+
+// Opens the file named on the command line, or else restores the previous session.
+void open_startup_documents(AppState& app, const std::optional<std::filesystem::path>& startup_path);
 
 }  // namespace bw

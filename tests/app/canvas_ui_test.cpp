@@ -2,7 +2,7 @@
 // takes the keyboard from a text field, the hidden side panel comes back with its button.
 #include <gtest/gtest.h>
 
-#include "app/frame.h"
+#include "app/shell/frame.h"
 #include "headless_ui.h"
 #include "imgui.h"
 #include "imgui_internal.h"

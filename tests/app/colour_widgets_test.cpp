@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/capture/eyedrop_exchange.h"
+#include "app/widgets/eyedrop_exchange.h"
 #include "headless_ui.h"
 
 namespace bw {

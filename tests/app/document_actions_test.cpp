@@ -7,7 +7,6 @@
 #include "app/documents/file_dialogs.h"
 #include "app/documents/save_prompt.h"
 #include "app/document_fixtures.h"
-#include "app/frame_hooks.h"
 
 namespace bw {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
-#include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
 
 namespace bw {

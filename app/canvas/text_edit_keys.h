@@ -1,6 +1,6 @@
 // The keyboard side of on-canvas text editing: typed and pasted text, IME input, caret and
 // word moves, deletion, the clipboard keys, select all and the keys that end the session.
-// The frame runs it before the shortcuts (`text_edit_keys`, frame_hooks.h); every event it
+// The frame runs it before the shortcuts (`text_edit_keys`, below); every event it
 // handles is consumed, so keys typed into a box never reach the shortcuts.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Live previews of text boxes that the canvas draws in place of what is stored: the text an
 // input method is composing in the box being edited, and the family the font list's
-// pointer rests on, for the selected text. `take_text_preview` (frame_hooks.h) sets them
+// pointer rests on, for the selected text. `take_text_preview` (below) sets them
 // once a frame after the panels; they never change the document.
 #pragma once
 

@@ -2,7 +2,7 @@
 // gets a complete notebook copy in the documents folder, rewritten in the background a moment
 // after each change, and "session.json" lists the copies with their documents' own files so
 // that the next start can bring the work back. The per-frame steps are hooks of the frame
-// (autosave_current, autosave_step in frame_hooks.h).
+// (autosave_current, autosave_step below).
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // What the user sees first: the file named on the command line, or else the documents of the
 // previous run, read back from the autosave copies that "session.json" lists. Runs once,
-// before the first frame; the hook `open_startup_documents` (frame_hooks.h) is this.
+// before the first frame; the frame step `open_startup_documents` below is this.
 #pragma once
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // `frame_timer_entry`, `inject_queued_input`, `frame_before_ui` (everything that must act
 // on the raw events before Dear ImGui sees them), then, inside Dear ImGui's frame,
 // `frame_ui` (panels, canvas, windows) and `frame_after_ui` (status line, window size,
-// title, preferences). The steps owned by other parts are the hooks of frame_hooks.h.
+// title, preferences). The steps owned by other parts are declared in their own modules' headers.
 #pragma once
 
 #include <optional>

@@ -5,7 +5,7 @@
 // without Xvfb.
 #include <benchmark/benchmark.h>
 
-#include "app/commands/clipboard_commands.h"
+#include "app/documents/clipboard_commands.h"
 #include "app/commands/clipboard_image.h"
 #include "bench/bench_app_pages.h"
 #include "bench/bench_pages.h"

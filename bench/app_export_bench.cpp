@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/documents/export_document.h"
 #include "bench_pages.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/frame.h"
+#include "app/shell/frame.h"
 #include "imgui.h"
 #include "tests/app/headless_context.h"
 

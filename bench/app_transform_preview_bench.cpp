@@ -11,8 +11,8 @@
 
 #include "app/canvas/layer_textures.h"
 #include "app/canvas/transform_handles.h"
-#include "app/commands/transform_commands.h"
-#include "app/frame.h"
+#include "app/canvas/transform_commands.h"
+#include "app/shell/frame.h"
 #include "bench/bench_window.h"
 #include "imgui.h"
 #include "tests/app/headless_context.h"

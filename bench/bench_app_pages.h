@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "core/base/pixel_buffer.h"
 
 namespace bw::bench {

@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/layer_textures.h"
-#include "app/fonts.h"
-#include "app/frame.h"
+#include "app/settings/fonts.h"
+#include "app/shell/frame.h"
 #include "app/platform/window.h"
-#include "app/theme.h"
+#include "app/settings/theme.h"
 #include "imgui.h"
 #include "tests/app/private_xvfb.h"
 

@@ -12,8 +12,8 @@
 #include "app/canvas/pointer_gestures.h"
 #include "app/canvas/tool_actions.h"
 #include "app/canvas/tool_dispatch.h"
-#include "app/frame_hooks.h"
-#include "app/ui_text.h"
+#include "app/canvas/canvas_ui.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -2,7 +2,7 @@
 // apart), in a colour chosen against the background, drawn only where the page shows.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/canvas_view.h"
 #include "core/model/style.h"
 

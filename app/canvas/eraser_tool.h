@@ -4,7 +4,7 @@
 // draw under the pointer.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/tool_actions.h"
 
 namespace bw {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/canvas_view.h"
 
 struct ImDrawList;

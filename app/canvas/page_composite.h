@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/canvas_view.h"
 #include "app/canvas/layer_textures.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <span>
 
-#include "app/app_state.h"
-#include "app/canvas/canvas_state.h"
+#include "app/state/app_state.h"
+#include "app/state/canvas_state.h"
 #include "app/platform/input_event.h"
 
 namespace bw {

@@ -4,7 +4,7 @@
 // layer. The shape's preview is rendered by the layer textures while it is dragged.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/tool_actions.h"
 
 namespace bw {

@@ -4,7 +4,6 @@
 
 #include "app/canvas/text_session.h"
 #include "app/commands/command_conventions.h"
-#include "app/frame_hooks.h"
 #include "app/platform/clipboard.h"
 #include "core/base/utf8.h"
 #include "core/render/text_caret.h"

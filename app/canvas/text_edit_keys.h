@@ -1,6 +1,6 @@
 // The keyboard side of on-canvas text editing: typed and pasted text, IME input, caret and
 // word moves, deletion, the clipboard keys, select all and the keys that end the session.
-// The frame runs it before the shortcuts (`text_edit_keys`, frame_hooks.h); every event it
+// The frame runs it before the shortcuts (`text_edit_keys`, below); every event it
 // handles is consumed, so keys typed into a box never reach the shortcuts.
 #pragma once
 
@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
+#include "app/platform/frame_context.h"
 
 namespace bw {
 
@@ -33,5 +34,9 @@ std::string pasted_text(std::string_view pasted);
 // Backspace, Enter, Delete and A are (Ctrl+Z and the rest go on to the shortcuts). Copy and
 // cut are taken when something is selected, paste when the clipboard holds text.
 void text_edit_events(AppState& app, std::span<InputEvent> events, double time, const TextClipboard& clipboard);
+
+// Keys, text and clipboard keys of an on-canvas text session (ends it when it no longer
+// matches the selection or the tool).
+void text_edit_keys(AppState& app, FrameContext& fx);
 
 }  // namespace bw

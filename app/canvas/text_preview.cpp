@@ -1,8 +1,7 @@
 #include "app/canvas/text_preview.h"
 
 #include "app/canvas/text_session.h"
-#include "app/frame_hooks.h"
-#include "app/panels/font_picker.h"
+#include "app/widgets/font_picker.h"
 #include "core/base/utf8.h"
 
 namespace bw {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

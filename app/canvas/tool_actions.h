@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/canvas_view.h"
 #include "app/canvas/tool_dispatch.h"
 #include "app/platform/frame_context.h"

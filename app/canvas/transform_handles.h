@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/canvas/canvas_state.h"
+#include "app/state/canvas_state.h"
 #include "app/platform/input_event.h"
 
 namespace bw {

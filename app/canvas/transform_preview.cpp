@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/commands/transform_commands.h"
+#include "app/canvas/transform_commands.h"
 #include "core/render/image_rotation.h"
 #include "core/render/layer_transform.h"
 

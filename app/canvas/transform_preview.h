@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "app/canvas/canvas_state.h"
-#include "app/canvas/canvas_textures.h"
+#include "app/state/canvas_state.h"
+#include "app/state/canvas_textures.h"
 
 namespace bw {
 

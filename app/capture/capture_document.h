@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_types.h"
 #include "app/capture/capture_ui.h"
 #include "core/model/document.h"
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_session.h"
+#include "app/state/capture_types.h"
 #include "app/capture/capture_worker.h"
 #include "app/capture/overlay_math.h"
 #include "app/platform/desktop.h"
@@ -22,50 +23,12 @@
 
 namespace bw {
 
-enum class CaptureState : uint8_t {
-    Idle,
-    Waiting,  // a request was accepted and its delay runs
-    Running,  // the worker runs; `CaptureFlow::receiver` waits for its result
-};
-
-// The frozen screen of a region or colour pick.
-struct ScreenPicker {
-    RgbaImage picker_image;
-    uint64_t picker_texture = 0;  // 0 while the pixels still wait for upload
-    int32_t picker_mode = 0;      // 0 region, not dragging; 1 region, dragging; 2 colour pick
-    PointF drag_start;            // overlay points
-    int32_t screen_x = 0, screen_y = 0;  // the frozen monitor's place on the desktop
-};
-
-struct AppList {
-    enum class State : uint8_t { Closed, Loading, Loaded };
-    State state = State::Closed;
-    Receiver<AppListResult> receiver;  // while Loading
-    std::vector<AppEntry> entries;     // while Loaded, in the order received
-};
-
 // The result cell of an overlay window for one frame.
 struct OverlayResult {
     enum class Kind : uint8_t { None, Area, Colour, Cancelled };
     Kind kind = Kind::None;
     AreaRect area;       // Area: image pixels
     uint32_t colour = 0;  // Colour: R in the lowest byte, then G, B, A
-};
-
-struct CaptureFlow {
-    CaptureState capture_state = CaptureState::Idle;
-    uint32_t capture_kind = 0;
-    uint32_t capture_window_id = 0;
-    double capture_started_at = 0;
-    double capture_delay = 0;
-    bool capture_minimised = false;
-    std::string capture_app_name;
-    std::optional<ScreenPicker> screen_picker;
-    std::optional<std::string> capture_error;  // shown in the "Captura de tela" window
-    Receiver<CaptureResult> receiver;
-    AppList app_list;
-    // Escape anywhere on the desktop during the delay: the main window may be minimised.
-    std::unique_ptr<platform::EscapeWatch> escape_watch;
 };
 
 // What the flow needs of the program around it. The application implements it over its

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/ui_text.h"
+#include "app/settings/fonts.h"
+#include "app/settings/ui_text.h"
 #include "core/base/tr.h"
 #include "imgui.h"
 

@@ -40,12 +40,6 @@ CaptureMenuChoice capture_menu_entries(bool busy, bool clip_tool, bool& minimize
 // The "Captura de tela" window with a failure's detail; true when OK was pressed.
 bool capture_message_window(const std::string& text);
 
-// The "Captura maior que a imagem" window.
-struct CaptureSizePrompt {
-    uint32_t capture_width = 0, capture_height = 0;
-    bool fit = true;
-    bool enlarge = false;
-};
 enum class SizePromptAnswer : uint8_t { None, Apply, Leave };
 SizePromptAnswer capture_size_window(CaptureSizePrompt& prompt, uint32_t page_width, uint32_t page_height);
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_types.h"
 #include "app/platform/desktop.h"
 #include "core/base/channel.h"
 

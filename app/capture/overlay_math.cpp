@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/widgets/picker_colour.h"
 #include "core/base/numeric.h"
 
 namespace bw {
@@ -82,13 +81,6 @@ uint32_t loupe_cell_colour(const RgbaImage& image, uint32_t px, uint32_t py, int
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 20u | 20u << 8 | 20u << 16 | 255u << 24;
     const uint8_t* p = image.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-std::string hex_colour(uint8_t r, uint8_t g, uint8_t b) { return colour_code({r, g, b}); }
-
-std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b) {
-    return "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")  " +
-           hex_colour(r, g, b);
 }
 
 RgbaImage crop_image(const RgbaImage& image, AreaRect r) {

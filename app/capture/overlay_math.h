@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_types.h"
+#include "app/widgets/picker_colour.h"
 #include "core/model/objects.h"
 #include "core/render/vector_path.h"
 
 namespace bw {
-
 
 // An area of an image in pixels.
 struct AreaRect {
@@ -48,11 +48,6 @@ PointF loupe_origin(const RectF& panel, PointF p);
 // Packed R, G, B, A (R in the lowest byte) of the image pixel the loupe cell (i, j) of 21 × 21
 // shows around (px, py); opaque RGB 20, 20, 20 off the image.
 uint32_t loupe_cell_colour(const RgbaImage& image, uint32_t px, uint32_t py, int i, int j);
-
-// "#RRGGBB" with upper-case digits.
-std::string hex_colour(uint8_t r, uint8_t g, uint8_t b);
-// "RGB(r, g, b)  #RRGGBB", the loupe's readout (not localised).
-std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b);
 
 // The part of the image inside the rectangle, cut to the image.
 RgbaImage crop_image(const RgbaImage& image, AreaRect r);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/capture/capture_types.h"
+#include "app/state/capture_types.h"
 #include "app/capture/capture_worker.h"
 #include "app/platform/desktop.h"
 #include "core/base/channel.h"

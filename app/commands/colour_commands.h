@@ -4,7 +4,7 @@
 // click that changes nothing leaves neither. Each ends with the after-edit bookkeeping.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "core/render/colour_match.h"
 
 namespace bw {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "core/model/notebook_growth.h"
 
 namespace bw {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

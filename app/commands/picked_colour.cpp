@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/capture/eyedrop_exchange.h"
-#include "app/capture/overlay_math.h"
+#include "app/widgets/eyedrop_exchange.h"
+#include "app/widgets/picker_colour.h"
 #include "core/base/tr.h"
 
 namespace bw {

@@ -4,7 +4,7 @@
 // `selection_ops_history`; Fill and Stroke record their step through the new layer.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "core/render/selection_modify.h"
 #include "core/render/selection_morphology.h"
 

@@ -3,7 +3,7 @@
 // out, layer move). The callers (menu, shortcuts) choose the status text.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

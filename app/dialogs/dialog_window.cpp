@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

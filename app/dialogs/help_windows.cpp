@@ -6,9 +6,9 @@
 #include "app/dialogs/shortcuts_window.h"
 #include "app/dialogs/text_window.h"
 #include "app/help/help_texts.h"
-#include "app/localisation.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/localisation.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 
 namespace bw {
 namespace {

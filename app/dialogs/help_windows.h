@@ -3,7 +3,7 @@
 // texts are built once for the interface language and kept.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

@@ -4,8 +4,8 @@
 #include <cfloat>
 
 #include "app/dialogs/dialog_window.h"
-#include "app/panels/option_widgets.h"
-#include "app/ui_text.h"
+#include "app/widgets/option_widgets.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dialogs/dialog_states.h"
+#include "app/state/dialog_states.h"
 
 namespace bw {
 

@@ -7,7 +7,7 @@
 
 #include "app/commands/image_commands.h"
 #include "app/dialogs/dialog_window.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "core/base/numeric.h"
 #include "imgui.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/commands/selection_ops_commands.h"
 #include "app/dialogs/dialog_window.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 

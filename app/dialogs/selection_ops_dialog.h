@@ -3,7 +3,7 @@
 // (as often as the user likes), the undo of the last Modify and the closing.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/dialogs/shortcuts_window.h"
-#include "app/fonts.h"
+#include "app/settings/fonts.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/open_link.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/help/rich_text.h"
-#include "app/theme.h"
+#include "app/settings/theme.h"
 
 namespace bw {
 

@@ -3,15 +3,14 @@
 #include <string>
 #include <system_error>
 
-#include "app/frame_hooks.h"
 #include "app/documents/session_restore.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/base/utf8_lossy.h"
-#include "core/formats/session_file.h"
 #include "core/formats/atomic_file.h"
 #include "core/formats/file_lock.h"
 #include "core/formats/file_names.h"
 #include "core/formats/file_read.h"
+#include "core/formats/session_file.h"
 
 namespace bw {
 namespace {

@@ -2,7 +2,7 @@
 // gets a complete notebook copy in the documents folder, rewritten in the background a moment
 // after each change, and "session.json" lists the copies with their documents' own files so
 // that the next start can bring the work back. The per-frame steps are hooks of the frame
-// (autosave_current, autosave_step in frame_hooks.h).
+// (autosave_current, autosave_step below).
 #pragma once
 
 #include <filesystem>
@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/platform/frame_context.h"
+#include "app/state/app_state.h"
 #include "core/formats/file_lock.h"
 
 namespace bw {
@@ -80,5 +81,11 @@ std::string session_text(const AppState& app);
 // lock shared by every running copy of the program; then deletes the copies given up since
 // the last write. Failures are ignored: the old file stays, and so do those copies.
 void write_session(AppState& app);
+
+// Gives the current document an autosave-copy path once it differs from its baseline.
+void autosave_current(AppState& app);
+
+// Collects the autosave worker's results, sends a job when one is due, reports errors.
+void autosave_step(AppState& app, FrameContext& fx);
 
 }  // namespace bw

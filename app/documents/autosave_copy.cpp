@@ -3,8 +3,7 @@
 #include <system_error>
 
 #include "app/documents/autosave.h"
-#include "app/frame_hooks.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/formats/autosave.h"
 
 namespace bw {

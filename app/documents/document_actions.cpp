@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/commands/clipboard_commands.h"
+#include "app/documents/clipboard_commands.h"
 #include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
@@ -11,8 +11,7 @@
 #include "app/documents/image_layer.h"
 #include "app/documents/new_document.h"
 #include "app/documents/open_file.h"
-#include "app/frame_hooks.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/base/tr.h"
 #include "core/model/replace_layers.h"
 #include "core/render/layer_ops.h"

@@ -4,8 +4,8 @@
 // about every such document in turn.
 #pragma once
 
-#include "app/app_state.h"
-#include "app/document_action.h"
+#include "app/state/app_state.h"
+#include "app/state/document_action.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {
@@ -29,5 +29,9 @@ void new_image_from_clipboard(AppState& app, double t);
 // answered; the next document still at risk becomes current and asks; with none left the
 // window closes.
 void continue_quit(AppState& app, FrameContext& fx);
+
+// Runs a file action at once, or keeps it in `pending_action` for the save-changes prompt
+// when it would discard unsaved work. Quit walks through every open document.
+void request_document_action(AppState& app, DocumentAction action, FrameContext& fx);
 
 }  // namespace bw

@@ -7,7 +7,6 @@
 #include "app/canvas/layer_textures.h"
 #include "app/commands/command_conventions.h"
 #include "app/documents/autosave.h"
-#include "app/frame_hooks.h"
 
 namespace bw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/documents/autosave.h"
 #include "app/documents/notebook_save.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/formats/decoded_picture.h"

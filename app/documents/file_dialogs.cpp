@@ -7,7 +7,7 @@
 #include "app/documents/export_document.h"
 #include "app/documents/open_file.h"
 #include "app/documents/prompt_keys.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "core/formats/file_names.h"
 #include "imgui.h"
 

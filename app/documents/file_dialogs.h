@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/document_action.h"
+#include "app/state/app_state.h"
+#include "app/state/document_action.h"
 #include "app/platform/file_dialog.h"
 #include "app/platform/frame_context.h"
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/capture/capture_app.h"
 #include "app/documents/file_dialogs.h"
+#include "app/documents/frame_intake.h"
 #include "app/documents/open_file.h"
-#include "app/frame_hooks.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"
 

@@ -3,7 +3,7 @@
 // into the preferences, create or cancel), and building the new image or notebook in a tab.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {

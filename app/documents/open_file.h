@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {

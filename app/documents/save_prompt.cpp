@@ -8,10 +8,9 @@
 #include "app/documents/document_actions.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/prompt_keys.h"
-#include "app/fonts.h"
-#include "app/frame_hooks.h"
-#include "app/ui_text.h"
-#include "app/unsaved_work.h"
+#include "app/settings/fonts.h"
+#include "app/settings/ui_text.h"
+#include "app/state/unsaved_work.h"
 #include "core/formats/file_names.h"
 #include "imgui.h"
 

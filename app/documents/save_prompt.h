@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {
@@ -26,5 +26,8 @@ SavePromptText save_prompt_text(const AppState& app);
 // action follows once the file is written; Don't save runs the action; Cancel drops it and
 // forgets every "don't save" given during this quit.
 void answer_save_prompt(AppState& app, SaveAnswer answer, FrameContext& fx);
+
+// The save-changes prompt while `pending_action` is present, and what its answer runs.
+void save_changes_prompt(AppState& app, FrameContext& fx);
 
 }  // namespace bw

@@ -8,7 +8,6 @@
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/open_file.h"
-#include "app/frame_hooks.h"
 #include "core/base/ascii.h"
 #include "core/base/tr.h"
 #include "core/formats/file_names.h"

@@ -1,13 +1,13 @@
 // What the user sees first: the file named on the command line, or else the documents of the
 // previous run, read back from the autosave copies that "session.json" lists. Runs once,
-// before the first frame; the hook `open_startup_documents` (frame_hooks.h) is this.
+// before the first frame; the frame step `open_startup_documents` below is this.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/documents/notebook_io.h"
 
 namespace bw {
@@ -31,5 +31,8 @@ bool is_regular_file_not_link(const std::filesystem::path& p);
 // came back. A copy that cannot be read or opened stays on disk and listed in the session
 // file, and the status line says which one and why.
 void restore_session(AppState& app);
+
+// Opens the file named on the command line, or else restores the previous session.
+void open_startup_documents(AppState& app, const std::optional<std::filesystem::path>& startup_path);
 
 }  // namespace bw

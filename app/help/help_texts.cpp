@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_version.h"
+#include "app/settings/app_version.h"
 #include "app/help/help_rtf.h"
 #include "app/help/release_notes.h"
 

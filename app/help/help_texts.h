@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/help/rich_text.h"
-#include "app/localisation.h"
+#include "app/settings/localisation.h"
 
 namespace bw {
 

@@ -1,4 +1,5 @@
 #include "app/capture/capture_app.h"
+#include "app/capture/capture_ui.h"
 #include "app/menus/menus.h"
 
 namespace bw {

@@ -1,7 +1,7 @@
-#include "app/commands/clipboard_commands.h"
+#include "app/documents/clipboard_commands.h"
 #include "app/commands/undo_commands.h"
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

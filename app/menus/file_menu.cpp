@@ -6,9 +6,9 @@
 #include "app/commands/clipboard_image.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/history_count.h"
-#include "app/frame_hooks.h"
+#include "app/documents/document_actions.h"
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/verbatim_selectable.h"
 #include "imgui.h"
 

@@ -1,9 +1,9 @@
 #include <array>
 
-#include "app/localisation.h"
+#include "app/settings/localisation.h"
 #include "app/menus/menus.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 

@@ -3,7 +3,7 @@
 #include "app/commands/image_commands.h"
 #include "app/dialogs/resize_dialog.h"
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "core/base/numeric.h"
 #include "imgui.h"
 

@@ -1,11 +1,11 @@
 // The "Camadas" menu: new layers, transform, merge, duplicate, delete, the colour window,
 // order and visibility of the selected layer. Entries that cannot act are shown disabled.
-#include "app/commands/clipboard_commands.h"
+#include "app/documents/clipboard_commands.h"
 #include "app/commands/colour_commands.h"
 #include "app/commands/layer_commands.h"
-#include "app/commands/transform_commands.h"
+#include "app/canvas/transform_commands.h"
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

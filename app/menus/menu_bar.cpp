@@ -1,5 +1,5 @@
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -3,7 +3,7 @@
 #include "app/commands/selection_ops_commands.h"
 #include "app/menus/menu_item.h"
 #include "app/menus/menus.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -1,10 +1,10 @@
 #include <array>
 #include <string>
 
-#include "app/full_screen.h"
+#include "app/commands/full_screen.h"
 #include "app/menus/menus.h"
 #include "app/panels/status_line.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -1,8 +1,8 @@
 #include <array>
 
 #include "app/panels/tool_options.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -1,9 +1,9 @@
 #include "app/panels/gradient_options.h"
 
 #include "app/commands/layer_commands.h"
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/weak_text.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/colour_widgets.h"
 #include "core/render/gradient.h"
 #include "imgui.h"

@@ -4,7 +4,7 @@
 // canvas's gradient and the New image dialog start from them too.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

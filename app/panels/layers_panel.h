@@ -5,7 +5,7 @@
 // rules are plain functions on `AppState`, so they can be tested without a window.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/strong_label.h"
 #include "app/panels/style_editor.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "core/base/numeric.h"
 #include "core/model/undo_history.h"
 #include "imgui.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/localisation.h"
+#include "app/settings/localisation.h"
 #include "imgui.h"
 
 namespace bw {

@@ -3,7 +3,7 @@
 // The panels cannot be moved or resized and never rise above the floating windows.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

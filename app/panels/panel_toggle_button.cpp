@@ -1,7 +1,7 @@
 // The small button that shows or hides the side panel: a 24-point square with a pencil,
 // filled while the panel is shown.
-#include "app/frame_hooks.h"
-#include "app/ui_text.h"
+#include "app/panels/panel_toggle_button.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/tool_options.h"
 #include "app/panels/weak_text.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 

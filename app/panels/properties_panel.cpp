@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "app/frame_hooks.h"
 #include "app/panels/gradient_options.h"
 #include "app/panels/object_properties.h"
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/strong_label.h"
 #include "app/panels/tool_options.h"
 #include "app/panels/tool_style_options.h"
 #include "app/panels/weak_text.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

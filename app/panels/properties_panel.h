@@ -7,7 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
+#include "app/platform/frame_context.h"
 
 namespace bw {
 
@@ -39,5 +40,10 @@ void properties_title(Tool tool);
 
 // The whole panel for this frame.
 void properties_panel(AppState& app, const PropertiesInputs& in, double time);
+
+// The side panel's lower part, inside its own scroll area below the layers: the properties
+// of the selected layer and the tool options (the transform panel takes its place while a
+// layer transform is open).
+void side_panel_properties(AppState& app, FrameContext& fx);
 
 }  // namespace bw

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/tool_options.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -3,7 +3,8 @@
 // its place the transform panel while a layer transform is open.
 #include <algorithm>
 
-#include "app/frame_hooks.h"
+#include "app/panels/properties_panel.h"
+#include "app/panels/side_panel.h"
 #include "app/panels/layers_panel.h"
 #include "app/panels/transform_dialog.h"
 #include "imgui.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/frame.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 #include "core/base/numeric.h"
 #include "imgui.h"
 

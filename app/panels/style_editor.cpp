@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/fonts.h"
-#include "app/panels/font_picker.h"
-#include "app/panels/option_widgets.h"
-#include "app/ui_text.h"
+#include "app/settings/fonts.h"
+#include "app/widgets/font_picker.h"
+#include "app/widgets/option_widgets.h"
+#include "app/settings/ui_text.h"
 #include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 

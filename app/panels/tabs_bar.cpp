@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/documents/document_tabs.h"
-#include "app/frame_hooks.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
-#include "app/unsaved_work.h"
+#include "app/documents/document_actions.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
+#include "app/state/unsaved_work.h"
 #include "app/widgets/verbatim_selectable.h"
 #include "core/formats/file_names.h"
 #include "imgui.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/frame_context.h"
 
 namespace bw {
@@ -32,5 +32,9 @@ struct TabRequests {
     std::optional<size_t> close;
 };
 void apply_tab_requests(AppState& app, const TabRequests& requests, FrameContext& fx);
+
+// The document tabs strip's contents (shown while two or more documents are open), with
+// the labels its height was worked out from.
+void tabs_bar(AppState& app, FrameContext& fx, const std::vector<TabLabel>& tabs);
 
 }  // namespace bw

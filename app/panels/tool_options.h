@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/preferences.h"
+#include "app/settings/preferences.h"
 
 namespace bw {
 

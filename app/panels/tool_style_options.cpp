@@ -1,7 +1,7 @@
 #include "app/panels/tool_style_options.h"
 
 #include "app/panels/object_properties.h"
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/style_editor.h"
 #include "core/render/text_box.h"
 

@@ -3,7 +3,7 @@
 // text), whose change also becomes the text preset and one undo step per edit.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

@@ -4,11 +4,10 @@
 
 #include "app/canvas/eyedropper_tool.h"
 #include "app/commands/command_conventions.h"
-#include "app/frame_hooks.h"
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 #include "app/panels/status_line.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 #include "imgui.h"
 
 namespace bw {

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
+#include "app/platform/frame_context.h"
 
 namespace bw {
 
@@ -31,5 +32,8 @@ void choose_tool(AppState& app, Tool tool);
 
 // The dot grid's next mode: background colour, opposite colour, off.
 inline uint8_t next_grid_mode(uint8_t mode) { return static_cast<uint8_t>(mode >= 2 ? 0 : mode + 1); }
+
+// The tool column's contents.
+void toolbar(AppState& app, FrameContext& fx);
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/panels/strong_label.h"
-#include "app/ui_text.h"
+#include "app/settings/ui_text.h"
 #include "core/render/image_rotation.h"
 #include "imgui.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 namespace bw {
 

@@ -4,7 +4,7 @@
 // until the row is drawn again (app/capture/eyedrop_exchange.h).
 #include <algorithm>
 
-#include "app/capture/eyedrop_exchange.h"
+#include "app/widgets/eyedrop_exchange.h"
 #include "app/widgets/colour_widgets.h"
 #include "imgui.h"
 #include "imgui_internal.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/base/ascii.h"
 #include "core/base/numeric.h"
@@ -74,6 +75,13 @@ std::optional<Rgb> parse_colour_code(std::string_view text) {
         value = value * 16 + static_cast<uint32_t>(d);
     }
     return Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+}
+
+std::string hex_colour(uint8_t r, uint8_t g, uint8_t b) { return colour_code({r, g, b}); }
+
+std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b) {
+    return "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")  " +
+           hex_colour(r, g, b);
 }
 
 }  // namespace bw

@@ -38,4 +38,9 @@ std::string colour_code(Rgb rgb);
 // do); nothing for any other text.
 std::optional<Rgb> parse_colour_code(std::string_view text);
 
+// "#RRGGBB" with upper-case digits.
+std::string hex_colour(uint8_t r, uint8_t g, uint8_t b);
+// "RGB(r, g, b)  #RRGGBB", the loupe's readout (not localised).
+std::string rgb_readout(uint8_t r, uint8_t g, uint8_t b);
+
 }  // namespace bw

@@ -93,4 +93,21 @@ Status write_file_atomically(const std::filesystem::path& target, std::span<cons
     return {};
 }
 
+bool move_to_free_name(const std::filesystem::path& from, const std::filesystem::path& to, bool& taken) {
+    taken = false;
+    // link(2) never replaces what is there; the file then leaves its own name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        taken = true;
+        return false;
+    }
+    // A file system without hard links: a rename to a name that was free just now.
+    std::error_code ec;
+    return errno == EPERM && !std::filesystem::exists(std::filesystem::symlink_status(to, ec)) &&
+           ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace bw

@@ -23,4 +23,8 @@ std::filesystem::path atomic_temp_path(const std::filesystem::path& target);
 // The system's description of an error number followed by " (os error N)".
 std::string os_error_text(int err);
 
+// Gives the file at `from` the name `to` only when nothing is there: true when it moved;
+// false when `to` is taken (`taken` then true) or the system refused.
+bool move_to_free_name(const std::filesystem::path& from, const std::filesystem::path& to, bool& taken);
+
 }  // namespace bw

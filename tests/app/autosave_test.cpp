@@ -9,7 +9,6 @@
 
 #include "app/documents/document_tabs.h"
 #include "app/documents/notebook_io.h"
-#include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
 
 namespace bw {

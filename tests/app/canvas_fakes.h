@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/canvas/layer_textures.h"
-#include "app/preferences.h"
+#include "app/settings/preferences.h"
 #include "core/model/layer.h"
 
 namespace bw::test {

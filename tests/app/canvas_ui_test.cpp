@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/canvas/canvas_view.h"
-#include "app/frame.h"
+#include "app/shell/frame.h"
 #include "core/render/layer_ops.h"
 #include "headless_ui.h"
 #include "imgui.h"

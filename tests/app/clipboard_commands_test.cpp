@@ -1,4 +1,4 @@
-#include "app/commands/clipboard_commands.h"
+#include "app/documents/clipboard_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@
 #include "app/commands/clipboard_image.h"
 #include "app/document_fixtures.h"
 #include "app/documents/document_actions.h"
-#include "app/frame_hooks.h"
-#include "app/shortcuts.h"
+#include "app/shell/shortcuts.h"
 #include "core/formats/bmp_codec.h"
 #include "core/formats/png_encoder.h"
 #include "core/render/layer_ops.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/platform/clipboard.h"
 #include "core/formats/picture_decode.h"
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/capture/eyedrop_exchange.h"
-#include "app/panels/option_widgets.h"
+#include "app/widgets/eyedrop_exchange.h"
+#include "app/widgets/option_widgets.h"
 #include "headless_ui.h"
 
 namespace bw {

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "app/document_fixtures.h"
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/save_prompt.h"
-#include "app/document_fixtures.h"
-#include "app/fonts.h"
-#include "app/frame_hooks.h"
+#include "app/settings/fonts.h"
 #include "headless_context.h"
 #include "imgui_internal.h"
 

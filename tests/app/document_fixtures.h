@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/documents/document_tabs.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "core/model/undo_history.h"
 #include "formats/test_files.h"
 

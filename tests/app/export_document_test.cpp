@@ -10,7 +10,6 @@
 #include "app/documents/autosave.h"
 #include "app/documents/document_tabs.h"
 #include "app/document_fixtures.h"
-#include "app/frame_hooks.h"
 #include "app/platform/file_dialog.h"
 #include "formats/outside_tools.h"
 

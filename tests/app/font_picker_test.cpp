@@ -1,10 +1,10 @@
 // The font combo box and its list, driven with the pointer in a headless interface frame,
 // over the fixture font folder.
-#include "app/panels/font_picker.h"
+#include "app/widgets/font_picker.h"
 
 #include <gtest/gtest.h>
 
-#include "app/panels/ui_images.h"
+#include "app/widgets/ui_images.h"
 #include "headless_ui.h"
 #include "render/font_fixtures.h"
 

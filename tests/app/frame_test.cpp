@@ -1,11 +1,11 @@
-#include "app/frame.h"
+#include "app/shell/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/full_screen.h"
-#include "app/unsaved_work.h"
+#include "app/commands/full_screen.h"
+#include "app/state/unsaved_work.h"
 #include "core/model/fingerprint.h"
 #include "core/model/undo_history.h"
 

@@ -3,9 +3,9 @@
 // destroyed at their end; and one whole interface frame run in it.
 #pragma once
 
-#include "app/fonts.h"
-#include "app/frame.h"
-#include "app/theme.h"
+#include "app/settings/fonts.h"
+#include "app/shell/frame.h"
+#include "app/settings/theme.h"
 #include "imgui.h"
 
 namespace bw::test {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "headless_context.h"
 #include "imgui.h"
 #include "imgui_internal.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/app_version.h"
+#include "app/settings/app_version.h"
 #include "app/dialogs/shortcuts_window.h"
 #include "app/help/help_rtf.h"
 #include "app/help/help_texts.h"

@@ -1,4 +1,4 @@
-#include "app/icon.h"
+#include "app/shell/icon.h"
 
 #include <gtest/gtest.h>
 

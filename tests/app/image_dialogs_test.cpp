@@ -5,7 +5,7 @@
 #include "app/commands/colour_commands.h"
 #include "app/commands/selection_ops_commands.h"
 #include "app/dialogs/resize_dialog.h"
-#include "app/frame_hooks.h"
+#include "app/shell/dialog_windows.h"
 #include "headless_ui.h"
 
 namespace bw {

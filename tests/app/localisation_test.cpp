@@ -1,4 +1,4 @@
-#include "app/localisation.h"
+#include "app/settings/localisation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/ui_text_table.h"
+#include "app/settings/ui_text_table.h"
 #include "core/base/tr.h"
 
 namespace bw {

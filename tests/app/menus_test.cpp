@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/capture/capture_ui.h"
-#include "app/localisation.h"
+#include "app/settings/localisation.h"
 #include "app/menus/menu_item.h"
-#include "app/theme.h"
-#include "app/ui_text.h"
+#include "app/settings/theme.h"
+#include "app/settings/ui_text.h"
 #include "drawing_fixtures.h"
 #include "headless_ui.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "app/canvas/layer_textures.h"
-#include "app/commands/transform_commands.h"
+#include "app/canvas/transform_commands.h"
 #include "canvas_fakes.h"
 #include "drawing_fixtures.h"
 #include "render/test_layers.h"

@@ -7,7 +7,7 @@
 #include "app/documents/document_tabs.h"
 #include "app/documents/export_document.h"
 #include "app/documents/image_layer.h"
-#include "app/unsaved_work.h"
+#include "app/state/unsaved_work.h"
 #include "app/document_fixtures.h"
 #include "core/formats/jpeg_codec.h"
 #include "core/formats/pdf_writer.h"

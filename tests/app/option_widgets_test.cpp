@@ -1,4 +1,4 @@
-#include "app/panels/option_widgets.h"
+#include "app/widgets/option_widgets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/capture/capture_app.h"
-#include "app/capture/eyedrop_exchange.h"
+#include "app/widgets/eyedrop_exchange.h"
 #include "app/commands/picked_colour.h"
-#include "app/frame_hooks.h"
 #include "imgui.h"
 
 namespace bw {

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "app/settings/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "app/create_app.h"
+#include "app/shell/create_app.h"
 
 namespace bw {
 namespace {

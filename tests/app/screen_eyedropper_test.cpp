@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/capture/capture_flow.h"
-#include "app/capture/eyedrop_exchange.h"
-#include "app/create_app.h"
-#include "app/fonts.h"
+#include "app/widgets/eyedrop_exchange.h"
+#include "app/shell/create_app.h"
+#include "app/settings/fonts.h"
 #include "app/platform/window.h"
 #include "imgui.h"
 #include "private_xvfb.h"

@@ -13,14 +13,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/document_fixtures.h"
 #include "app/documents/autosave.h"
+#include "app/documents/document_actions.h"
 #include "app/documents/document_tabs.h"
 #include "app/documents/export_document.h"
-#include "app/documents/session_restore.h"
-#include "app/documents/document_actions.h"
 #include "app/documents/notebook_io.h"
-#include "app/frame_hooks.h"
-#include "app/document_fixtures.h"
+#include "app/documents/session_restore.h"
 #include "core/formats/file_read.h"
 #include "core/formats/session_file.h"
 

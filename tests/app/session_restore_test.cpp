@@ -5,7 +5,6 @@
 #include "app/documents/autosave.h"
 #include "app/documents/document_actions.h"
 #include "app/documents/document_tabs.h"
-#include "app/frame_hooks.h"
 #include "app/document_fixtures.h"
 
 namespace bw {

@@ -1,6 +1,6 @@
 // The keyboard shortcuts: exact chords, what focus blocks, and the keys whose work is done
 // here (undo and redo, Esc, Delete, tool letters, brackets, arrows).
-#include "app/shortcuts.h"
+#include "app/shell/shortcuts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/capture/eyedrop_exchange.h"
-#include "app/frame.h"
+#include "app/widgets/eyedrop_exchange.h"
+#include "app/shell/frame.h"
 #include "app/panels/gradient_options.h"
 #include "app/panels/properties_panel.h"
 #include "core/model/undo_history.h"

@@ -1,12 +1,11 @@
 // The layer transform as a command: opening it, the view moved to show the frame, Enter
 // and Esc, the panel's decision, applying as one undo step (or none when nothing changed),
 // cancelling, Ctrl+T with a selection, and the preview textures it keeps meanwhile.
-#include "app/commands/transform_commands.h"
+#include "app/canvas/transform_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "app/canvas/layer_textures.h"
-#include "app/frame_hooks.h"
 #include "canvas_fakes.h"
 #include "drawing_fixtures.h"
 #include "render/test_layers.h"

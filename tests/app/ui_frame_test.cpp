@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/frame.h"
+#include "app/shell/frame.h"
 #include "app/panels/panel_frame.h"
 #include "app/panels/status_line.h"
-#include "app/theme.h"
+#include "app/settings/theme.h"
 #include "canvas_fakes.h"
 #include "headless_ui.h"
 #include "imgui.h"

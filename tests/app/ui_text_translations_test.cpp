@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ui_text_table.h"
+#include "app/settings/ui_text_table.h"
 
 namespace bw {
 namespace {

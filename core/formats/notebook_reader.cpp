@@ -86,7 +86,7 @@ Side page_side(int64_t lo, int64_t hi, int64_t margin) {
 }
 
 bool sides_fit(const Side& w, const Side& h) {
-    return w.size >= 1 && h.size >= 1 && w.size <= kNotebookMaxSide && h.size <= kNotebookMaxSide;
+    return w.size >= 1 && h.size >= 1 && w.size <= kLoadedNotebookMaxSide && h.size <= kLoadedNotebookMaxSide;
 }
 
 bool area_fits(const Side& w, const Side& h) { return w.size * h.size <= __int128(kNotebookMaxArea); }
@@ -214,7 +214,7 @@ Result<NotebookViewState> read_notebook_container(Document& doc, std::span<const
     bool history_lost = file.history && file.history->over_limit;
     if (history_kept) {
         HistoryLimits limits;
-        if (page.notebook) limits = HistoryLimits{uint32_t(kNotebookMaxSide), kNotebookMaxArea};
+        if (page.notebook) limits = HistoryLimits{uint32_t(kLoadedNotebookMaxSide), kNotebookMaxArea};
         Result<ReadHistory> h = read_history(*file.history, ctx, done, ids, doc, shift_x, shift_y, limits);
         if (h) {
             doc.undo = std::move(h->undo);

@@ -29,7 +29,7 @@ struct NotebookViewState {
 // Limits of what a loaded page may be.
 inline constexpr uint32_t kImagePageMaxSide = 16384;
 inline constexpr uint64_t kImagePageMaxArea = 120'000'000;
-inline constexpr int64_t kNotebookMaxSide = 16'777'216;
+inline constexpr int64_t kLoadedNotebookMaxSide = 16'777'216;
 inline constexpr uint64_t kNotebookMaxArea = 26'214'400;
 inline constexpr int64_t kNotebookMargin = 128;
 inline constexpr int64_t kNotebookOriginStep = 32;

@@ -9,8 +9,12 @@
 
 #include "core/formats/gif_codec.h"
 #include "core/formats/jpeg_codec.h"
+#include "core/model/notebook_growth.h"
 #include "notebook_craft.h"
 #include "test_pictures.h"
+
+// A notebook the editor grew to its limit opens again: what a load takes holds what growth makes.
+static_assert(bw::kLoadedNotebookMaxSide >= bw::kNotebookMaxSide && bw::kNotebookMaxArea >= uint64_t(bw::kNotebookMaxPixels));
 
 namespace bw {
 namespace {

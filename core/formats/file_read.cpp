@@ -20,26 +20,36 @@ Result<uint64_t> file_size_of(const std::filesystem::path& path) {
     return static_cast<uint64_t>(st.st_size);
 }
 
-Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) {
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0) return fail(os_error_text(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+ReadableFile::ReadableFile(ReadableFile&& o) noexcept : fd(o.fd), size(o.size) { o.fd = -1; }
 
+ReadableFile::~ReadableFile() {
+    if (fd >= 0) ::close(fd);
+}
+
+Result<ReadableFile> open_regular_file(const std::filesystem::path& path) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
+    ReadableFile f;
+    f.fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (f.fd < 0) return fail(os_error_text(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(os_error_text(errno));
+    if (::fstat(f.fd, &st) != 0) return fail(os_error_text(errno));
     if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
     // A pipe or a device has no end to read up to (/dev/zero would fill the memory).
     if (!S_ISREG(st.st_mode)) return fail(os_error_text(EINVAL));
+    f.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return f;
+}
+
+Result<std::vector<uint8_t>> read_file_bytes(const std::filesystem::path& path) {
+    Result<ReadableFile> file = open_regular_file(path);
+    if (!file) return fail(file.error());
+    const int fd = file->fd;
     std::vector<uint8_t> bytes;
     try {
         // The size is a hint only: a file may grow or shrink while it is read, and some
         // (/proc) report none. One byte more than the size lets the end be seen without
         // growing the buffer.
-        const size_t want = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+        const size_t want = file->size > 0 ? static_cast<size_t>(file->size) + 1 : 65536;
         bytes.resize(want);
         size_t used = 0;
         while (true) {

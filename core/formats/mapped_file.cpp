@@ -9,28 +9,19 @@
 #include <unistd.h>
 
 #include "core/formats/atomic_file.h"
-#include "core/formats/file_io.h"
+#include "core/formats/file_read.h"
 
 namespace bw {
 
 Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0) return fail(os_error_text(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(os_error_text(errno));
-    if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
-    if (!S_ISREG(st.st_mode)) return fail(os_error_text(EINVAL));
+    Result<ReadableFile> file = open_regular_file(path);
+    if (!file) return fail(file.error());
     MappedFile m;
-    if (st.st_size <= 0) return m;
-    void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (file->size == 0) return m;
+    void* p = ::mmap(nullptr, size_t(file->size), PROT_READ, MAP_PRIVATE, file->fd, 0);
     if (p == MAP_FAILED) return fail(os_error_text(errno));
     m.data_ = static_cast<const uint8_t*>(p);
-    m.size_ = size_t(st.st_size);
+    m.size_ = size_t(file->size);
     return m;
 }
 

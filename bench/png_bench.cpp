@@ -58,17 +58,21 @@ std::vector<std::vector<uint8_t>> filtered_bands(int level) {
 
 // Deflating the 16 bands on one core, and then the join's walk through each band's stream
 // that finds its last block: the walk's share of the encoder's deflate work is
-// BandJoin / (BandDeflate + BandJoin) at the same level.
+// BandJoin / (BandDeflate + BandJoin) at the same level. The bands' deflated size is the
+// "bytes" counter (level 6 is the export setting's).
 void BM_PngBandDeflate(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto bands = filtered_bands(level);
     std::vector<uint8_t> out(bands[0].size() * 2 + 1024);
-    for (auto _ : state)
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
         for (const auto& band : bands)
-            benchmark::DoNotOptimize(
-                libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(), out.size()));
+            bytes += libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(), out.size());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngBandDeflate)->Arg(1)->Arg(kPngFastLevel)->ArgName("level")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngBandDeflate)->Arg(1)->Arg(kPngFastLevel)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 void BM_PngBandJoin(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

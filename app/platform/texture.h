@@ -53,6 +53,10 @@ RenderTarget create_render_target(uint32_t width, uint32_t height);
 // Frees the target and sets it to none.
 void release_render_target(RenderTarget& target);
 
+// Draws one draw list with the OpenGL backend into the bound framebuffer, whose top-left
+// corner shows the point (x, y) and which is `w` × `h` points at `scale` pixels a point.
+void render_draw_list(ImDrawList& list, float x, float y, float w, float h, float scale_x, float scale_y);
+
 // Clears the window rectangle (x0, y0)–(x1, y1) of the target to transparent and draws
 // `list` into it, the target's top-left corner being the window point (`origin_x`,
 // `origin_y`); the rest of the target is kept. The texture's rows run bottom to top.

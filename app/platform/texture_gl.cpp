@@ -118,6 +118,20 @@ void release_render_target(RenderTarget& t) {
     t = RenderTarget{};
 }
 
+void render_draw_list(ImDrawList& list, float x, float y, float w, float h, float scale_x, float scale_y) {
+    ImDrawList* lists[1] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(x, y);
+    data.DisplaySize = ImVec2(w, h);
+    data.FramebufferScale = ImVec2(scale_x, scale_y);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
 void render_into_target(const RenderTarget& t, ImDrawList& list, float origin_x, float origin_y, float x0, float y0,
                         float x1, float y1) {
     if (t.fbo == 0) return;
@@ -134,17 +148,7 @@ void render_into_target(const RenderTarget& t, ImDrawList& list, float origin_x,
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    ImDrawList* lists[1] = {&list};
-    ImDrawData data;
-    data.Valid = true;
-    data.CmdLists = lists;
-    data.CmdListsCount = 1;
-    data.TotalVtxCount = list.VtxBuffer.Size;
-    data.TotalIdxCount = list.IdxBuffer.Size;
-    data.DisplayPos = ImVec2(origin_x, origin_y);
-    data.DisplaySize = ImVec2(static_cast<float>(t.tex.width), static_cast<float>(t.tex.height));
-    data.FramebufferScale = ImVec2(1, 1);
-    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    render_draw_list(list, origin_x, origin_y, static_cast<float>(t.tex.width), static_cast<float>(t.tex.height), 1, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 

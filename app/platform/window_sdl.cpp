@@ -12,6 +12,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/overlay_window.h"
 #include "app/platform/pen_pressure.h"
+#include "app/platform/texture.h"
 #include "app/platform/back_buffer_x11.h"
 #include "app/platform/window.h"
 #include "app/platform/window_title_x11.h"
@@ -382,17 +383,8 @@ private:
         list.PushTextureID(io.Fonts->TexID);
         overlay_->draw(list);
         if (list.VtxBuffer.Size == 0) return;
-        ImDrawList* lists[1] = {&list};
-        ImDrawData data;
-        data.Valid = true;
-        data.CmdLists = lists;
-        data.CmdListsCount = 1;
-        data.TotalVtxCount = list.VtxBuffer.Size;
-        data.TotalIdxCount = list.IdxBuffer.Size;
-        data.DisplayPos = ImVec2(0, 0);
-        data.DisplaySize = io.DisplaySize;
-        data.FramebufferScale = io.DisplayFramebufferScale;
-        ImGui_ImplOpenGL3_RenderDrawData(&data);
+        render_draw_list(list, 0, 0, io.DisplaySize.x, io.DisplaySize.y, io.DisplayFramebufferScale.x,
+                         io.DisplayFramebufferScale.y);
     }
 
     void build_context() {

@@ -237,12 +237,11 @@ TEST(InkPaint, PencilGrainFollowsTheStrokeNotTheImage) {
         for (uint32_t x = 0; x < 40; ++x) ASSERT_EQ(px(a, x + 3, y)[3], px(b, x + 10, y + 13)[3]);
 }
 
-// The alpha that one dab of full colour alpha over transparent pixels leaves, worked out
-// here from the pen's own rules in double precision: the edge coverage of the dab nearest in
-// strength wins, times the pencil's grain.
-double dab_coverage(double cx, double cy, double px, double py, double radius, double strength) {
-    const double d = std::hypot(cx - px, cy - py);
-    return std::clamp(radius - d + 0.5, 0.0, 1.0) * strength;
+// The pen's rules worked out afresh in double precision, for checking painted pixels against
+// them: over transparent pixels, in a colour of full alpha, a pixel's alpha is 255 times the
+// highest coverage any dab of the stroke gives it (times the pencil's grain).
+double dab_coverage(double cx, double cy, double px, double py, double radius) {
+    return std::clamp(radius - std::hypot(cx - px, cy - py) + 0.5, 0.0, 1.0);
 }
 
 double paper_grain(int64_t x, int64_t y) {
@@ -258,16 +257,19 @@ TEST(InkPaint, PencilDabPixelsFollowTheGrainFormula) {
     // starts at (20, 15): pixel (x, y) of the image is stroke pixel (x - 20, y - 15).
     const Rgba ink{10, 20, 30, 255};
     const PointF at{0.25f, -0.5f};
-    const PixelBuffer img = render_ink({make_stroke(PenKind::Pencil, false, 9, ink, 20, 15, {{at.x, at.y, 1}})}, 40, 32);
+    const PixelBuffer img =
+        render_ink({make_stroke(PenKind::Pencil, false, 9, ink, 20, 15, {{at.x, at.y, 1}})}, 40, 32);
     int inner = 0;
     for (uint32_t y = 0; y < 32; ++y)
         for (uint32_t x = 0; x < 40; ++x) {
             const int64_t X = int64_t(x) - 20, Y = int64_t(y) - 15;
-            const double c = dab_coverage(X + 0.5, Y + 0.5, at.x, at.y, 4.5, 1.0);
+            const double c = dab_coverage(X + 0.5, Y + 0.5, at.x, at.y, 4.5);
             const double alpha = std::round(c * paper_grain(X, Y) * 255);
             const uint8_t* p = px(img, x, y);
             ASSERT_NEAR(p[3], alpha, 1.0) << x << "," << y;
-            if (p[3] != 0) EXPECT_EQ(p[0] + p[1] + p[2], 60) << x << "," << y;
+            if (p[3] != 0) {
+                EXPECT_EQ(p[0] + p[1] + p[2], 60) << x << "," << y;
+            }
             inner += c == 1.0;
         }
     EXPECT_GT(inner, 40);
@@ -310,13 +312,14 @@ TEST(InkPaint, SpacedStrokePixelsFollowTheSpacingFormula) {
                 dabs.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, radius(p0 + (p1 - p0) * t)});
             }
         }
-        const PixelBuffer img = render_ink({make_stroke(c.pen, c.vary, c.size, {0, 0, 0, 255}, ax, ay, c.points)}, w, h);
+        const PixelBuffer img =
+            render_ink({make_stroke(c.pen, c.vary, c.size, {0, 0, 0, 255}, ax, ay, c.points)}, w, h);
         int partial = 0;
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x) {
                 const double cx = double(x) - ax + 0.5, cy = double(y) - ay + 0.5;
                 double cov = 0;
-                for (const Dab& d : dabs) cov = std::max(cov, dab_coverage(cx, cy, d.x, d.y, d.r, 1.0));
+                for (const Dab& d : dabs) cov = std::max(cov, dab_coverage(cx, cy, d.x, d.y, d.r));
                 const double alpha = std::round(cov * 255);
                 ASSERT_NEAR(px(img, x, y)[3], alpha, 1.0) << x << "," << y;
                 partial += alpha > 0 && alpha < 255;

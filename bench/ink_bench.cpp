@@ -12,10 +12,11 @@ namespace {
 
 // A 300-px horizontal segment painted live on a 1024 × 1024 layer. The stroke state is
 // reset under the segment between runs so that every run paints fresh pixels.
-void BM_paint_segment(benchmark::State& state) {
+void paint_segment_runs(benchmark::State& state, PenKind pen) {
     const float size = static_cast<float>(state.range(0));
     PixelBuffer layer(1024, 1024);
     Stroke s;
+    s.pen = pen;
     s.size = size;
     s.vary = true;
     s.color = {20, 40, 200, 255};
@@ -36,7 +37,12 @@ void BM_paint_segment(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_paint_segment(benchmark::State& state) { paint_segment_runs(state, PenKind::Pen); }
 BENCHMARK(BM_paint_segment)->Arg(4)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same with the pencil, whose grain is hashed per pixel.
+void BM_paint_segment_pencil(benchmark::State& state) { paint_segment_runs(state, PenKind::Pencil); }
+BENCHMARK(BM_paint_segment_pencil)->Arg(4)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 // 10,000 handwriting-like strokes of 40 points, 2.5 px apart on gently turning paths, with
 // pen pressure, size 3, spread over a 4096 × 4096 layer.

@@ -38,6 +38,29 @@ inline float pencil_grain(int64_t x, int64_t y) {
     return kGrain.g[h & 255u];
 }
 
+#if defined(__SSE2__)
+// The low 32 bits of each lane's product, as SSE2 has no such multiply.
+inline __m128i mul_lo32(__m128i a, __m128i b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// pencil_grain of (x, y) .. (x + 3, y), the hash four lanes at a time.
+inline __m128 pencil_grain4(int64_t x, int64_t y) {
+    const __m128i xs = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(x)), _mm_setr_epi32(0, 1, 2, 3));
+    __m128i h = _mm_xor_si128(mul_lo32(xs, _mm_set1_epi32(static_cast<int32_t>(0x9E3779B1u))),
+                              _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(y) * 0x85EBCA6Bu)));
+    h = _mm_xor_si128(h, _mm_srli_epi32(h, 15));
+    h = mul_lo32(h, _mm_set1_epi32(0x2C1B3C6D));
+    h = _mm_and_si128(_mm_xor_si128(h, _mm_srli_epi32(h, 12)), _mm_set1_epi32(255));
+    alignas(16) uint32_t i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), h);
+    return _mm_setr_ps(kGrain.g[i[0]], kGrain.g[i[1]], kGrain.g[i[2]], kGrain.g[i[3]]);
+}
+#endif
+
 // a / 255 for every byte, as float division gives it.
 struct ByteFractions {
     float f[256];
@@ -317,11 +340,7 @@ private:
     // pencil grain) where v is higher, and lists those that rose first in this batch.
     template <bool kGrain>
     __attribute__((always_inline)) void raise_lanes(uint32_t row, int64_t col, __m128 v, __m128 lanes) {
-        if constexpr (kGrain) {
-            alignas(16) float g[4];
-            for (int j = 0; j < 4; ++j) g[j] = pencil_grain(col + j + ox_, int64_t(row) + oy_);
-            v = _mm_mul_ps(v, _mm_load_ps(g));
-        }
+        if constexpr (kGrain) v = _mm_mul_ps(v, pencil_grain4(col + ox_, int64_t(row) + oy_));
         const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
         float* p = area_.coverage + size_t(row) * area_.width + size_t(col);
         const __m128 held = _mm_loadu_ps(p);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace bw {
 namespace {
@@ -45,6 +46,47 @@ TEST(Fingerprint, EveryLayerChangeShows) {
         changes[i](d);
         EXPECT_NE(layers_fingerprint(d), layers_fingerprint(base)) << i;
         EXPECT_NE(document_fingerprint(d), document_fingerprint(base)) << i;
+    }
+}
+
+TEST(Fingerprint, EveryFieldOfAShapeShows) {
+    // Each field of the object and of its style, changed alone: an edit of any of them has to
+    // reach the recovery copy.
+    const std::pair<const char*, void (*)(ShapeObject&)> changes[] = {
+        {"tool", [](ShapeObject& s) { s.tool = Tool::Rectangle; }},
+        {"a.x", [](ShapeObject& s) { s.a.x += 0.5f; }},
+        {"a.y", [](ShapeObject& s) { s.a.y += 0.5f; }},
+        {"b.x", [](ShapeObject& s) { s.b.x += 0.5f; }},
+        {"b.y", [](ShapeObject& s) { s.b.y += 0.5f; }},
+        {"stroke", [](ShapeObject& s) { s.style.stroke[3] = 254; }},
+        {"width", [](ShapeObject& s) { s.style.width = 5; }},
+        {"fill", [](ShapeObject& s) { s.style.fill = FillKind::Hatch; }},
+        {"fill_color", [](ShapeObject& s) { s.style.fill_color[0] = 1; }},
+        {"two_heads", [](ShapeObject& s) { s.style.two_heads = true; }},
+        {"square", [](ShapeObject& s) { s.style.square = true; }},
+        {"ellipse", [](ShapeObject& s) { s.style.ellipse = true; }},
+        {"poly", [](ShapeObject& s) { s.style.poly = PolyKind::Hexagon; }},
+        {"font", [](ShapeObject& s) { s.style.font = "Serif"; }},
+        {"font_size", [](ShapeObject& s) { s.style.font_size = 29; }},
+        {"arrow_kind", [](ShapeObject& s) { s.style.arrow_kind = ArrowKind::Open; }},
+        {"shaft", [](ShapeObject& s) { s.style.shaft = 17; }},
+        {"hatch_width", [](ShapeObject& s) { s.style.hatch_width = 3; }},
+        {"hatch_gap", [](ShapeObject& s) { s.style.hatch_gap = 11; }},
+        {"bold", [](ShapeObject& s) { s.style.bold = true; }},
+        {"italic", [](ShapeObject& s) { s.style.italic = true; }},
+        {"underline", [](ShapeObject& s) { s.style.underline = true; }},
+        {"align", [](ShapeObject& s) { s.style.align = TextAlign::Justify; }},
+        {"radius", [](ShapeObject& s) { s.style.radius = 2; }},
+        {"bg_radius", [](ShapeObject& s) { s.style.bg_radius = 0; }},
+        {"line_end", [](ShapeObject& s) { s.style.line_end = LineEnd::Point; }},
+        {"text", [](ShapeObject& s) { s.text = "a"; }},
+        {"angle", [](ShapeObject& s) { s.angle = 90; }},
+    };
+    const ShapeObject base = *two_layers().layers[1].shape();
+    for (const auto& [field, change] : changes) {
+        ShapeObject s = base;
+        change(s);
+        EXPECT_NE(shape_fingerprint(s), shape_fingerprint(base)) << field;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -283,6 +284,97 @@ TEST(InkPaint, PencilGrainFollowsTheStrokeNotTheImage) {
     const PixelBuffer b = render_ink({make_stroke(PenKind::Pencil, false, 8, black, 17, 23, pts)}, 60, 40);
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 40; ++x) ASSERT_EQ(px(a, x + 3, y)[3], px(b, x + 10, y + 13)[3]);
+}
+
+// The pen's rules worked out afresh in double precision, for checking painted pixels against
+// them: over transparent pixels, in a colour of full alpha, a pixel's alpha is 255 times the
+// highest coverage any dab of the stroke gives it (times the pencil's grain).
+double dab_coverage(double cx, double cy, double px, double py, double radius) {
+    return std::clamp(radius - std::hypot(cx - px, cy - py) + 0.5, 0.0, 1.0);
+}
+
+double paper_grain(int64_t x, int64_t y) {
+    uint32_t h = (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA6Bu);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return 0.7 + 0.3 * double(h % 256) / 255.0;
+}
+
+TEST(InkPaint, PencilDabPixelsFollowTheGrainFormula) {
+    // One pencil dab of radius 4.5 about a point off the pixel grid, on a stroke whose grid
+    // starts at (20, 15): pixel (x, y) of the image is stroke pixel (x - 20, y - 15).
+    const Rgba ink{10, 20, 30, 255};
+    const PointF at{0.25f, -0.5f};
+    const PixelBuffer img =
+        render_ink({make_stroke(PenKind::Pencil, false, 9, ink, 20, 15, {{at.x, at.y, 1}})}, 40, 32);
+    int inner = 0;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 40; ++x) {
+            const int64_t X = int64_t(x) - 20, Y = int64_t(y) - 15;
+            const double c = dab_coverage(X + 0.5, Y + 0.5, at.x, at.y, 4.5);
+            const double alpha = std::round(c * paper_grain(X, Y) * 255);
+            const uint8_t* p = px(img, x, y);
+            ASSERT_NEAR(p[3], alpha, 1.0) << x << "," << y;
+            if (p[3] != 0) {
+                EXPECT_EQ(p[0] + p[1] + p[2], 60) << x << "," << y;
+            }
+            inner += c == 1.0;
+        }
+    EXPECT_GT(inner, 40);
+}
+
+TEST(InkPaint, SpacedStrokePixelsFollowTheSpacingFormula) {
+    // Each stroke's dabs placed here from the spacing rule: a step of a quarter radius (for
+    // the pen that varies, a quarter of the radius at the lower pressure of the segment),
+    // never under half a pixel, and n = ceil(length / step) dabs at i / n of each segment.
+    struct Case {
+        const char* what;
+        PenKind pen;
+        bool vary;
+        float size;
+        std::vector<StrokePoint> points;
+    };
+    const Case cases[] = {
+        {"pen", PenKind::Pen, false, 9, {{0, 0, 1}, {23.75f, 9.125f, 1}, {30.5f, 30.25f, 0.5f}}},
+        {"pen that varies", PenKind::Pen, true, 16, {{0, 0, 1}, {41.3125f, 6.5f, 0.4f}}},
+        {"marker at one pixel", PenKind::Marker, false, 1.5f, {{0, 0, 1}, {17.1875f, 5.0625f, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t ax = 12, ay = 14;
+        const uint32_t w = 72, h = 56;
+        const double o = c.size / 2.0;
+        auto radius = [&](double p) { return c.pen == PenKind::Pen && c.vary ? std::max(p * o, 0.5) : o; };
+        struct Dab {
+            double x, y, r;
+        };
+        std::vector<Dab> dabs{{c.points[0].x, c.points[0].y, radius(1.0)}};
+        for (size_t k = 1; k < c.points.size(); ++k) {
+            const StrokePoint a = c.points[k - 1], b = c.points[k];
+            const double p0 = k == 1 ? 1.0 : a.pressure, p1 = b.pressure;
+            const double q = c.pen == PenKind::Pen && c.vary ? std::max(std::min(p0, p1) * o, 0.5) * 0.25 : o * 0.25;
+            const double step = std::max(q, 0.5);
+            const double n = std::max(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step), 1.0);
+            for (int i = 1; i <= int(n); ++i) {
+                const double t = i / n;
+                dabs.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, radius(p0 + (p1 - p0) * t)});
+            }
+        }
+        const PixelBuffer img =
+            render_ink({make_stroke(c.pen, c.vary, c.size, {0, 0, 0, 255}, ax, ay, c.points)}, w, h);
+        int partial = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const double cx = double(x) - ax + 0.5, cy = double(y) - ay + 0.5;
+                double cov = 0;
+                for (const Dab& d : dabs) cov = std::max(cov, dab_coverage(cx, cy, d.x, d.y, d.r));
+                const double alpha = std::round(cov * 255);
+                ASSERT_NEAR(px(img, x, y)[3], alpha, 1.0) << x << "," << y;
+                partial += alpha > 0 && alpha < 255;
+            }
+        EXPECT_GT(partial, 20) << "the scalloped edge of the dabs is where the spacing shows";
+    }
 }
 
 TEST(InkPaint, EraserStrokesInReplay) {

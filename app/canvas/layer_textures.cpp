@@ -130,7 +130,8 @@ void halve(const LevelRows& in, uint32_t tw, uint32_t th, LevelRows& out) {
 // Each copy uploads only its texels over the change.
 void upload_levels(const platform::Texture& tex, LevelRows& level0, uint32_t x0, uint32_t y0, uint32_t x1,
                    uint32_t y1, const TextureBackend& gpu) {
-    LevelRows spare;
+    // Kept between calls: a stroke refreshes the copies at every pointer event.
+    static thread_local LevelRows spare;
     LevelRows* in = &level0;
     LevelRows* out = &spare;
     for (uint32_t k = 1; k <= tex.levels; ++k) {
@@ -152,7 +153,7 @@ void refresh_levels(const TextureTile& t, const Source& src, uint32_t x0, uint32
                     const TextureBackend& gpu) {
     if (t.tex.levels == 0 || !has_levels(gpu)) return;
     const uint32_t block = 1u << t.tex.levels;
-    LevelRows rows;
+    static thread_local LevelRows rows;
     rows.x = x0 / block * block;
     rows.y = y0 / block * block;
     const uint32_t rx1 = std::min((x1 + block - 1) / block * block, t.tex.width);

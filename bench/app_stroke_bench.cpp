@@ -84,19 +84,29 @@ BENCHMARK(BM_PenSegmentPaintAndUpload4096)
     ->UseRealTime();
 
 // The press that starts a stroke on a 4096 × 4096 layer: the undo step, the stroke's copy
-// of the layer and its coverage, the first dab and its upload.
+// of the layer and its coverage, the first dab and its upload. With rest:1 the pen rests
+// between strokes long enough for the frame step to ready its copy of the layer, as a hand
+// that lifts the pen and moves on does; with rest:0 every press follows the last at once.
 void BM_PenStrokeStart4096(benchmark::State& state) {
     const auto gl = open_gl(state);
     if (!gl) return;
     const bw::TextureBackend gpu = bw::gl_texture_backend();
     auto app = drawing_state(gpu, 8, false);
+    app->current_tool = bw::Tool::Pen;
+    const bool rest = state.range(0) != 0;
     for (auto _ : state) {
+        state.PauseTiming();
         app->doc.pen_stroke.reset();
+        if (rest) {
+            bw::keep_pen_spare(*app);
+            app->pen_spare.wait();
+        }
+        state.ResumeTiming();
         bw::begin_pen_stroke(*app, bw::PointF{2000, 2000}, 1.0);
         bw::refresh_layer_textures(*app, gpu);
     }
     bw::clear_layer_textures(*app, gpu);
 }
-BENCHMARK(BM_PenStrokeStart4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PenStrokeStart4096)->Arg(1)->Arg(0)->ArgName("rest")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

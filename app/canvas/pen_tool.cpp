@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/commands/command_conventions.h"
+#include "core/base/available_memory.h"
 #include "core/base/numeric.h"
 #include "core/model/notebook_growth.h"
 #include "core/model/undo_history.h"
@@ -14,6 +15,9 @@
 
 namespace bw {
 namespace {
+
+// From this size on the pen keeps a copy of its layer ready between strokes.
+constexpr size_t kPenSpareBytes = size_t{4} << 20;
 
 // Room the page keeps around the pen: its half width and 34 pixels more.
 int64_t pen_reach(float width) { return ceil_sat<int64_t>(width / 2) + 34; }
@@ -106,6 +110,8 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
     StrokeState state = begin_stroke_state(stroke, px.pixels, sat_cast<int32_t>(double(px.x) + stroke.at_x),
                                            sat_cast<int32_t>(double(px.y) + stroke.at_y));
     state.last_time = time;
+    // A copy made while the pen rested spares the press the copying.
+    app.pen_spare.hand_over(px.pixels);
     const auto dirty = paint_first_dab(state, layer_pixels_mut(px), -stroke.at_x, -stroke.at_y, selection_of(doc));
     // Strokes are never clipped: with a selection the layer keeps only its pixels.
     if (doc.selection)
@@ -164,6 +170,26 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer) {
     ++doc.paint_revision;
     if (dirty) doc.mark_dirty(id, *dirty);
     after_edit_bookkeeping(app, pointer.time);
+}
+
+void keep_pen_spare(AppState& app) {
+    Document& doc = app.doc;
+    const Layer* layer = nullptr;
+    if (app.current_tool == Tool::Pen && !doc.pen_stroke && doc.ink_layer && doc.current_layer == doc.ink_layer)
+        layer = doc.find_layer(*doc.ink_layer);
+    const PixelContent* px = layer ? layer->pixels() : nullptr;
+    const size_t bytes = px ? px->pixels->data.size() : 0;
+    // A small layer copies within a frame's slack; a notebook layer that does not cover the
+    // page yet is replaced by a page-sized one at the press.
+    const bool page_sized = !doc.notebook || (px && px->x == 0 && px->y == 0 && px->pixels->width == doc.width &&
+                                               px->pixels->height == doc.height);
+    if (bytes < kPenSpareBytes || !page_sized) {
+        app.pen_spare.drop();
+        return;
+    }
+    if (app.pen_spare.copies(px->pixels)) return;
+    app.pen_spare.drop();
+    if (memory_fits(bytes)) app.pen_spare.prepare(px->pixels);
 }
 
 void pen_drag_start(AppState& app, const ToolPointer& pointer) { begin_pen_stroke(app, pointer.image, pointer.time); }

@@ -31,6 +31,11 @@ void begin_pen_stroke(AppState& app, PointF point, double time);
 // One frame of a Line drag: grows a notebook, paints the segment to the pointer.
 void pen_drag_step(AppState& app, const ToolPointer& pointer);
 
+// Frame step: while the Line tool is chosen and no stroke is drawn, keeps a copy of the
+// layer the next stroke goes to in the making (the stroke paints into it and leaves the
+// layer's pixels to its undo step), and lets go of a copy that no longer matches.
+void keep_pen_spare(AppState& app);
+
 // The canvas's entry points.
 void pen_drag_start(AppState& app, const ToolPointer& pointer);
 void pen_click(AppState& app, const ToolPointer& pointer);

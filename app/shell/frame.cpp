@@ -6,6 +6,7 @@
 
 #include "app/documents/file_dialogs.h"
 #include "app/canvas/canvas_ui.h"
+#include "app/canvas/pen_tool.h"
 #include "app/canvas/text_edit_keys.h"
 #include "app/canvas/text_preview.h"
 #include "app/capture/capture_app.h"
@@ -198,6 +199,7 @@ void frame_after_ui(AppState& app, FrameContext& fx) {
     refresh_status(app, fx);              // 16
     track_window_size(app, fx);           // 17
     update_window_title(app, fx);         // 18
+    keep_pen_spare(app);
     save_preferences_if_changed(app, fx); // 19
 }
 

@@ -26,7 +26,7 @@ void frame_before_ui(AppState& app, FrameContext& fx);
 // transform decision, the save-changes prompt. Needs a Dear ImGui frame.
 void frame_ui(AppState& app, FrameContext& fx);
 
-// Status refresh, window size, window title, preferences save.
+// Status refresh, window size, window title, the pen's spare layer copy, preferences save.
 void frame_after_ui(AppState& app, FrameContext& fx);
 
 // --- The small steps, each on its own.

@@ -29,6 +29,7 @@
 #include "app/platform/texture.h"
 #include "app/settings/preferences.h"
 #include "core/formats/session_file.h"
+#include "core/base/pixel_spare.h"
 #include "core/model/document.h"
 
 namespace bw {
@@ -127,6 +128,9 @@ struct AppState {
     std::optional<std::string> rename_buffer;
     ScreenRect canvas_rect;  // the canvas area of the last frame
     uint8_t grid_mode = 0;   // dot grid: 0 off, 1 background colour, 2 opposite colour
+
+    // A copy of the pen's layer made while the pen rests, for the next stroke to paint into.
+    PixelSpare pen_spare;
 
     // --- Tool settings, taken from the preferences at start and copied back every frame.
     float eraser_size = 30.0f;

@@ -1,5 +1,7 @@
 #include "core/model/undo_history.h"
 
+#include "core/base/background_release.h"
+
 #include <algorithm>
 
 namespace bw {
@@ -26,8 +28,16 @@ void push_undo_snapshot(Document& doc) {
     doc.text_style_merged = false;
     doc.undo.push_back(make_undo_step(doc, clone_layers(doc.layers), doc.width, doc.height));
     const size_t limit = undo_step_limit(doc);
-    if (doc.undo.size() > limit) doc.undo.erase(doc.undo.begin(), doc.undo.end() - static_cast<ptrdiff_t>(limit));
+    // The steps that fall out hold the only copies of old pixels: they are freed off this
+    // thread, which is the one starting the stroke.
+    std::vector<UndoStep> gone = std::move(doc.redo);
     doc.redo.clear();
+    if (doc.undo.size() > limit) {
+        const auto end = doc.undo.end() - static_cast<ptrdiff_t>(limit);
+        gone.insert(gone.end(), std::make_move_iterator(doc.undo.begin()), std::make_move_iterator(end));
+        doc.undo.erase(doc.undo.begin(), end);
+    }
+    if (!gone.empty()) release_in_background(std::move(gone));
 }
 
 UndoStep make_undo_step(const Document& doc, std::vector<Layer> layers, uint32_t width, uint32_t height) {

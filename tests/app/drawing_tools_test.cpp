@@ -106,6 +106,57 @@ TEST(PenStroke, GoesToTheLastStrokesLayerWhileItIsCurrent) {
     EXPECT_EQ(app->doc.ink_layer, id_of(*app, "Linha 2"));
 }
 
+// Strokes on a layer big enough for the pen to ready its copy between strokes: the pixels,
+// and every undo and redo, match strokes drawn with no rest between them byte for byte.
+TEST(PenStroke, AStrokeAfterARestPaintsIntoTheReadyCopyAndUndoesAsWithout) {
+    const auto make = [] {
+        auto app = state_with_layers(1024, 1024, {{"Fundo", Rgba{255, 255, 255, 255}}});
+        app->current_tool = Tool::Pen;
+        app->prefs.pen.color = Rgba{20, 0, 200, 255};
+        app->prefs.pen.size = 12;
+        return app;
+    };
+    auto rested = make(), hurried = make();
+    const auto ink_of = [](const AppState& app) { return app.doc.find_layer(id_of(app, "Linha 1"))->pixels()->pixels; };
+    const PointF lines[][2] = {{{40, 40}, {900, 300}}, {{60, 900}, {700, 80}}, {{500, 500}, {520, 980}}};
+    for (const auto& line : lines) {
+        if (!rested->doc.layers.empty() && rested->doc.ink_layer) {
+            keep_pen_spare(*rested);
+            ASSERT_TRUE(rested->pen_spare.copies(ink_of(*rested)));
+            rested->pen_spare.wait();
+        }
+        const SharedPixels before = rested->doc.ink_layer ? ink_of(*rested) : SharedPixels();
+        const std::vector<uint8_t> before_bytes = before->data;
+        const uint64_t press_serial = next_buffer_serial();
+        stroke(*rested, line[0], line[1]);
+        stroke(*hurried, line[0], line[1]);
+        ASSERT_EQ(ink_of(*rested)->data, ink_of(*hurried)->data);
+        EXPECT_EQ(before->data, before_bytes) << "the pixels before the stroke stay as they were";
+        if (&line != &lines[0]) {
+            EXPECT_LT(ink_of(*rested)->serial(), press_serial) << "the stroke painted into the copy made at rest";
+            EXPECT_FALSE(rested->pen_spare.copies(before));
+        }
+    }
+    // Another tool keeps no copy.
+    keep_pen_spare(*rested);
+    EXPECT_TRUE(rested->pen_spare.copies(ink_of(*rested)));
+    rested->current_tool = Tool::Move;
+    keep_pen_spare(*rested);
+    EXPECT_FALSE(rested->pen_spare.copies(ink_of(*rested)));
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(apply_undo(rested->doc));
+        ASSERT_TRUE(apply_undo(hurried->doc));
+        if (i < 2) EXPECT_EQ(ink_of(*rested)->data, ink_of(*hurried)->data) << "undo " << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(apply_redo(rested->doc));
+        ASSERT_TRUE(apply_redo(hurried->doc));
+        EXPECT_EQ(ink_of(*rested)->data, ink_of(*hurried)->data) << "redo " << i;
+    }
+
+}
+
 TEST(PenStroke, RecordsPointsOnlyWhenThePointerMovesHalfAPixel) {
     auto app = state_with_layers(40, 40, {});
     pen_drag_start(*app, at(10, 10, 0));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
 
 #include "core/base/thread_pool.h"
 
@@ -15,12 +18,22 @@ namespace {
 // takes several times as long as the pool does.
 constexpr size_t kPoolBytes = size_t{8} << 20;
 
+// Asks the system to back the block with huge pages where it can: 64 MB are then mapped in
+// a few dozen faults instead of sixteen thousand, and given back as fast.
+void ask_for_huge_pages(uint8_t* block, size_t n) {
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + n) & ~(kPage - 1);
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Reserves `n` bytes in the empty `bytes` and has the pool write every page of the reserved
 // block, so that filling the vector afterwards runs over memory that is already mapped.
 void reserve_mapped(std::vector<uint8_t>& bytes, size_t n) {
     constexpr size_t kPage = 4096;
     bytes.reserve(n);
     uint8_t* block = bytes.data();
+    ask_for_huge_pages(block, n);
     parallel_bands((n + kPage - 1) / kPage, 64, [block, n](size_t first, size_t last) {
         const size_t begin = first * kPage, end = std::min(n, last * kPage);
         std::memset(block + begin, 0, end - begin);
@@ -45,6 +58,14 @@ std::vector<uint8_t> copy_bytes(const std::vector<uint8_t>& from) {
 }
 
 }  // namespace
+
+PixelBuffer copy_on_this_thread(const PixelBuffer& from) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(from.data.size());
+    if (from.data.size() >= kPoolBytes) ask_for_huge_pages(bytes.data(), from.data.size());
+    bytes.assign(from.data.begin(), from.data.end());
+    return PixelBuffer(from.width, from.height, std::move(bytes));
+}
 
 uint64_t next_buffer_serial() {
     static std::atomic<uint64_t> counter{0};

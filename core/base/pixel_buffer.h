@@ -1,7 +1,7 @@
 // An RGBA8 image held in memory: rows top to bottom, 4 bytes a pixel, straight alpha
 // unless the owner says otherwise. Every buffer carries a serial that is never reused,
 // and a copy gets a new one, so the serial can stand for the buffer's identity. The memory of
-// a large new or copied buffer is first touched by the thread pool.
+// a large new or copied buffer is first touched by the thread pool, and asks for huge pages.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,10 @@ private:
 };
 
 uint64_t next_buffer_serial();
+
+// A copy (with a new serial) made on the calling thread alone, without the pool: for a
+// background thread, which must not take the pool's threads from the frame's own work.
+PixelBuffer copy_on_this_thread(const PixelBuffer& from);
 
 // A read-only window on RGBA8 rows: a whole buffer or a rectangle of one.
 struct RgbaView {

@@ -1,9 +1,6 @@
 #include "core/base/pixel_spare.h"
 
-#include <sys/mman.h>
-
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -24,19 +21,6 @@ struct PixelSpare::Job {
 
 namespace {
 
-// A copy of `from`'s bytes. Its block asks for huge pages: one thread then maps 64 MB in a
-// few dozen faults instead of sixteen thousand, and the copy takes a quarter of the time.
-std::vector<uint8_t> copy_on_huge_pages(const std::vector<uint8_t>& from) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(from.size());
-    constexpr uintptr_t kPage = 4096;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes.data()) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.data()) + from.size()) & ~(kPage - 1);
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    bytes.assign(from.begin(), from.end());
-    return bytes;
-}
-
 // Lets go of `pixels` here when another holder keeps the buffer (only a count goes down),
 // else frees it on another thread.
 void let_go(SharedPixels& pixels) {
@@ -52,7 +36,7 @@ void PixelSpare::make_copy(const std::shared_ptr<Job>& job) {
     std::optional<PixelBuffer> copy;
     try {
         const PixelBuffer& from = *job->source;
-        copy.emplace(from.width, from.height, copy_on_huge_pages(from.data));
+        copy.emplace(copy_on_this_thread(from));
     } catch (const std::bad_alloc&) {
         // No spare: the writer copies as it would without one (and reports a failure).
     }

@@ -8,6 +8,9 @@
 #include <random>
 #include <string>
 
+#include "formats/outside_tools.h"
+#include "formats/test_files.h"
+
 namespace bw {
 namespace {
 
@@ -88,7 +91,7 @@ TEST(PngEncoder, DecodersReadBackTheExactPixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " kind " + std::to_string(c.kind));
         const PixelBuffer img = make_image(c.w, c.h, c.kind);
-        for (int level : {1, 6}) {
+        for (int level : {kPngFastLevel, 1, 6}) {
             const auto png = encode_png(view_of(img), level);
             ASSERT_TRUE(png);
             EXPECT_EQ(chunk_types(*png), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -115,20 +118,45 @@ TEST(PngEncoder, IncompressibleRowsAreStored) {
     EXPECT_LT(encode_png(view_of(flat))->size(), raw / 10);
 }
 
-// Images above the band size are encoded in bands whose deflate streams are joined.
+// Python's zlib inflates the image data of `png` (its one IDAT chunk) whole, checking the
+// Adler-32, and tells its size and whether anything followed the stream.
+std::string python_inflate(const std::vector<uint8_t>& png) {
+    TempDir dir;
+    const auto path = dir.path / "t.png";
+    test::write_bytes(path, png);
+    const char* script =
+        "import sys, zlib\n"
+        "b = open(sys.argv[1], \"rb\").read()\n"
+        "n = int.from_bytes(b[33:37], \"big\")\n"
+        "d = zlib.decompressobj()\n"
+        "out = d.decompress(b[41:41 + n])\n"
+        "print(len(out), d.eof, len(d.unused_data))\n";
+    int status = 0;
+    const std::string out = test::run("python3 -c " + test::shell_quoted(std::string(script)) + " " +
+                                          test::shell_quoted(path) + " 2>&1",
+                                      &status);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+}
+
+// Images above the band size are encoded in bands whose deflate streams are joined: the
+// fast setting's end in flushes, libdeflate's are rewritten to follow one another.
 TEST(PngEncoder, BandsJoinIntoOneStream) {
-    for (int kind : {0, 2, 1}) {
-        SCOPED_TRACE(kind);
-        const PixelBuffer img = make_image(1500, kind == 1 ? 1500 : 4000, kind);
-        const auto png = encode_png(view_of(img), kPngFastLevel, 3);
-        ASSERT_TRUE(png);
-        uint32_t w, h;
-        EXPECT_EQ(decode_spng(*png, w, h), img.data);
-        EXPECT_EQ(decode_libpng(*png), img.data);
-        const auto single = encode_png(view_of(img), kPngFastLevel, 1);
-        ASSERT_TRUE(single);
-        // Stored (noise) or deflated, banding costs next to nothing.
-        EXPECT_LT(png->size(), single->size() * 101 / 100 + 64);
+    for (int level : {kPngFastLevel, 6}) {
+        for (int kind : {0, 2, 1}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " kind " + std::to_string(kind));
+            const PixelBuffer img = make_image(1500, kind == 1 ? 1500 : 4000, kind);
+            const auto png = encode_png(view_of(img), level, 3);
+            ASSERT_TRUE(png);
+            uint32_t w, h;
+            EXPECT_EQ(decode_spng(*png, w, h), img.data);
+            EXPECT_EQ(decode_libpng(*png), img.data);
+            EXPECT_EQ(python_inflate(*png), std::to_string((1500 * 4 + 1) * size_t{img.height}) + " True 0\n");
+            const auto single = encode_png(view_of(img), level, 1);
+            ASSERT_TRUE(single);
+            // Stored (noise) or deflated, banding costs next to nothing.
+            EXPECT_LT(png->size(), single->size() * 101 / 100 + 64);
+        }
     }
 }
 

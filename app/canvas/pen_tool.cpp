@@ -189,7 +189,9 @@ void keep_pen_spare(AppState& app) {
     }
     if (app.pen_spare.copies(px->pixels)) return;
     app.pen_spare.drop();
-    if (memory_fits(bytes)) app.pen_spare.prepare(px->pixels);
+    // Only with room to spare: the copy is held while the pen rests, and the stroke needs
+    // memory of its own.
+    if (memory_fits(uint64_t{bytes} * 2)) app.pen_spare.prepare(px->pixels);
 }
 
 void pen_drag_start(AppState& app, const ToolPointer& pointer) { begin_pen_stroke(app, pointer.image, pointer.time); }

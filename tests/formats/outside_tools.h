@@ -63,6 +63,12 @@ inline std::string run(const std::string& cmd, int* status = nullptr) {
 inline std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
 inline std::string shell_quoted(const std::filesystem::path& p) { return shell_quoted(p.string()); }
 
+// Python running `script` (no single quotes in it) with the file as its one argument: the
+// output, standard error included, and the exit status in `status`.
+inline std::string run_python(const char* script, const std::filesystem::path& file, int* status) {
+    return run("python3 -c " + shell_quoted(std::string(script)) + " " + shell_quoted(file) + " 2>&1", status);
+}
+
 // One frame of the picture as ImageMagick reads it (then `options` such as "-auto-orient"),
 // as straight RGBA8; empty on failure.
 inline PixelBuffer magick_rgba(const std::filesystem::path& p, const std::string& options = "", int frame = 0) {

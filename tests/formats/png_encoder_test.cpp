@@ -132,9 +132,7 @@ std::string python_inflate(const std::vector<uint8_t>& png) {
         "out = d.decompress(b[41:41 + n])\n"
         "print(len(out), d.eof, len(d.unused_data))\n";
     int status = 0;
-    const std::string out = test::run("python3 -c " + test::shell_quoted(std::string(script)) + " " +
-                                          test::shell_quoted(path) + " 2>&1",
-                                      &status);
+    const std::string out = test::run_python(script, path, &status);
     EXPECT_EQ(status, 0) << out;
     return out;
 }

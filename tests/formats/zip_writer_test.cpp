@@ -30,9 +30,7 @@ std::string python_listing(const std::vector<uint8_t>& zip) {
         "    print(i.filename, i.compress_type, i.file_size, i.compress_size, i.date_time, hex(i.flag_bits),\n"
         "          len(i.extra), len(i.comment))\n";
     int status = 0;
-    const std::string out = test::run("python3 -c " + test::shell_quoted(std::string(script)) + " " +
-                                          test::shell_quoted(path) + " 2>&1",
-                                      &status);
+    const std::string out = test::run_python(script, path, &status);
     EXPECT_EQ(status, 0) << out;
     int unzip = 0;
     test::run("unzip -tq " + test::shell_quoted(path) + " >/dev/null 2>&1", &unzip);

@@ -63,9 +63,13 @@ inline std::string run(const std::string& cmd, int* status = nullptr) {
 inline std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
 inline std::string shell_quoted(const std::filesystem::path& p) { return shell_quoted(p.string()); }
 
-// Python running `script` (no single quotes in it) with the file as its one argument: the
-// output, standard error included, and the exit status in `status`.
-inline std::string run_python(const char* script, const std::filesystem::path& file, int* status) {
+// Python running `script` (no single quotes in it) on `bytes`, written to the file `name` of
+// the temporary folder, which is its one argument: the output, standard error included, and
+// the exit status in `status`.
+inline std::string run_python(const char* script, const std::vector<uint8_t>& bytes, const std::string& name,
+                              int* status) {
+    const std::filesystem::path file = temp_dir() / name;
+    write_bytes(file, bytes);
     return run("python3 -c " + shell_quoted(std::string(script)) + " " + shell_quoted(file) + " 2>&1", status);
 }
 

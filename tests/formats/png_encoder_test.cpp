@@ -9,7 +9,6 @@
 #include <string>
 
 #include "formats/outside_tools.h"
-#include "formats/test_files.h"
 
 namespace bw {
 namespace {
@@ -121,9 +120,6 @@ TEST(PngEncoder, IncompressibleRowsAreStored) {
 // Python's zlib inflates the image data of `png` (its one IDAT chunk) whole, checking the
 // Adler-32, and tells its size and whether anything followed the stream.
 std::string python_inflate(const std::vector<uint8_t>& png) {
-    TempDir dir;
-    const auto path = dir.path / "t.png";
-    test::write_bytes(path, png);
     const char* script =
         "import sys, zlib\n"
         "b = open(sys.argv[1], \"rb\").read()\n"
@@ -132,7 +128,7 @@ std::string python_inflate(const std::vector<uint8_t>& png) {
         "out = d.decompress(b[41:41 + n])\n"
         "print(len(out), d.eof, len(d.unused_data))\n";
     int status = 0;
-    const std::string out = test::run_python(script, path, &status);
+    const std::string out = test::run_python(script, png, "joined.png", &status);
     EXPECT_EQ(status, 0) << out;
     return out;
 }

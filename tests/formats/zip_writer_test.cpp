@@ -19,9 +19,6 @@ std::vector<uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 // Python's zipfile lists the archive, one entry per line: name, method, size, stored size,
 // date and time, flags, extra and comment lengths. testzip() checks every CRC.
 std::string python_listing(const std::vector<uint8_t>& zip) {
-    TempDir dir;
-    const auto path = dir.path / "t.zip";
-    test::write_bytes(path, zip);
     const char* script =
         "import sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -30,10 +27,10 @@ std::string python_listing(const std::vector<uint8_t>& zip) {
         "    print(i.filename, i.compress_type, i.file_size, i.compress_size, i.date_time, hex(i.flag_bits),\n"
         "          len(i.extra), len(i.comment))\n";
     int status = 0;
-    const std::string out = test::run_python(script, path, &status);
+    const std::string out = test::run_python(script, zip, "listed.zip", &status);
     EXPECT_EQ(status, 0) << out;
     int unzip = 0;
-    test::run("unzip -tq " + test::shell_quoted(path) + " >/dev/null 2>&1", &unzip);
+    test::run("unzip -tq " + test::shell_quoted(test::temp_dir() / "listed.zip") + " >/dev/null 2>&1", &unzip);
     EXPECT_EQ(unzip, 0);
     return out;
 }

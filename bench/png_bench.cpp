@@ -18,8 +18,8 @@ const PixelBuffer& picture() {
     return p;
 }
 
-// Arguments: deflate level (0 is the fast setting of saves and the clipboard; 4 was that
-// setting when libdeflate made it), and the threads (0: the whole pool, 1: one core).
+// Arguments: deflate level (4 is the setting of saves and the clipboard, 6 the export's),
+// and the threads (0: the whole pool, 1: one core).
 void BM_PngEncodeOurs(benchmark::State& state) {
     const PixelBuffer& img = picture();
     size_t size = 0;
@@ -32,7 +32,7 @@ void BM_PngEncodeOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * img.data.size()));
 }
 BENCHMARK(BM_PngEncodeOurs)
-    ->ArgsProduct({{kPngFastLevel, 1, 4, 6}, {1, 0}})
+    ->ArgsProduct({{1, kPngFastLevel, 6}, {1, 0}})
     ->ArgNames({"level", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -59,9 +59,8 @@ std::vector<std::vector<uint8_t>> filtered_bands(int level) {
 
 // Deflating the 16 bands on one core, and then the join's walk through each band's stream
 // that finds its last block: the walk's share of the encoder's deflate work is
-// BandJoin / (BandDeflate + BandJoin) at the same level. The fast setting's bands (level 0)
-// end in flushes and need no walk. The bands' deflated size is the "bytes" counter (level 6
-// is the export setting's).
+// BandJoin / (BandDeflate + BandJoin) at the same level. The bands' deflated size is the
+// "bytes" counter (level 6 is the export setting's).
 void BM_PngBandDeflate(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto bands = filtered_bands(level);
@@ -69,23 +68,12 @@ void BM_PngBandDeflate(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (size_t b = 0; b < bands.size(); ++b) {
-            const auto& band = bands[b];
-            bytes += level == kPngFastLevel
-                         ? deflate_fast_piece(band, b + 1 == bands.size(), out.data(), out.size())
-                         : libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(),
-                                                       out.size());
-        }
+        for (const auto& band : bands)
+            bytes += libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(), out.size());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngBandDeflate)
-    ->Arg(kPngFastLevel)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(6)
-    ->ArgName("level")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngBandDeflate)->Arg(1)->Arg(kPngFastLevel)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 void BM_PngBandJoin(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -104,7 +92,7 @@ void BM_PngBandJoin(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PngBandJoin)->Arg(1)->Arg(4)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngBandJoin)->Arg(1)->Arg(kPngFastLevel)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 void write_to_vector(png_structp png, png_bytep data, png_size_t n) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

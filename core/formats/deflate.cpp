@@ -1,6 +1,5 @@
 #include "core/formats/deflate.h"
 
-#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -361,37 +360,6 @@ std::vector<uint8_t> deflate_raw_serial(std::span<const uint8_t> data, int level
     std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c, data.size()));
     out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
     return out;
-}
-
-size_t deflate_fast_piece(std::span<const uint8_t> data, bool last, uint8_t* out, size_t capacity) {
-    // The stream's state and the level's hash tables, kept for the thread's life.
-    struct Fast {
-        isal_zstream stream;
-        std::array<uint8_t, ISAL_DEF_LVL1_DEFAULT> level_buf;
-    };
-    thread_local const std::unique_ptr<Fast> fast = std::make_unique<Fast>();
-    // The stream's counts are 32-bit: a larger piece goes in parts, each ended by a flush.
-    constexpr size_t kMaxPart = size_t{1} << 30;
-    size_t written = 0;
-    size_t at = 0;
-    do {
-        const size_t n = std::min(kMaxPart, data.size() - at);
-        isal_zstream& z = fast->stream;
-        isal_deflate_stateless_init(&z);
-        z.level = 1;
-        z.level_buf = fast->level_buf.data();
-        z.level_buf_size = static_cast<uint32_t>(fast->level_buf.size());
-        z.flush = FULL_FLUSH;
-        z.end_of_stream = last && at + n == data.size();
-        z.next_in = const_cast<uint8_t*>(data.data() + at);
-        z.avail_in = static_cast<uint32_t>(n);
-        z.next_out = out + written;
-        z.avail_out = static_cast<uint32_t>(std::min<size_t>(capacity - written, UINT32_MAX));
-        if (isal_deflate_stateless(&z) != COMP_OK || z.avail_in != 0) return 0;
-        written += z.total_out;
-        at += n;
-    } while (at < data.size());
-    return written;
 }
 
 uint32_t crc32(std::span<const uint8_t> data, uint32_t crc) {

@@ -1,6 +1,5 @@
-// Deflate compression and the CRC-32 of the ZIP and PNG formats: libdeflate for its levels,
-// with one compressor per thread and level kept for the thread's life (setting one up is
-// costly), and ISA-L's fast level for pieces of a stream compressed side by side.
+// Deflate compression and the CRC-32 of the ZIP and PNG formats, over libdeflate, with one
+// compressor per thread and level kept for the thread's life (setting one up is costly).
 #pragma once
 
 #include <cstddef>
@@ -26,12 +25,6 @@ std::vector<uint8_t> deflate_raw_serial(std::span<const uint8_t> data, int level
 // block aligns it to a byte boundary, as a sync flush would. Needs 5 bytes of room after the
 // stream; returns the new size, or 0 when the stream cannot be read.
 size_t make_deflate_joinable(uint8_t* stream, size_t size);
-
-// A raw deflate piece of `data` at ISA-L's fast level, written to `out` (room for `capacity`
-// bytes): ended by a full flush (its last block is not final and ends on a byte boundary)
-// so that the next piece, compressed on its own, follows it as it is, or as the end of the
-// stream when `last`. Returns its size, or 0 when it does not fit.
-size_t deflate_fast_piece(std::span<const uint8_t> data, bool last, uint8_t* out, size_t capacity);
 
 // The IEEE 802.3 CRC-32 (the one of ZIP and PNG), continuing from `crc` (0 to start).
 uint32_t crc32(std::span<const uint8_t> data, uint32_t crc = 0);

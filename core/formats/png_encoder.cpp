@@ -220,16 +220,10 @@ Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, size_t
         // Room for no more than the band itself (and the joining bytes): a band that does not
         // shrink fails here, and the image is stored.
         band.deflated.allocate(band.filtered.size + 8);
-        const bool last = b + 1 == band_count;
-        if (level == kPngFastLevel) {
-            band.deflated.size = deflate_fast_piece({band.filtered.data(), band.filtered.size}, last,
-                                                    band.deflated.data(), band.filtered.size);
-        } else {
-            band.deflated.size = libdeflate_deflate_compress(thread_compressor(level), band.filtered.data(),
-                                                             band.filtered.size, band.deflated.data(), band.filtered.size);
-            if (!last && band.deflated.size)
-                band.deflated.size = make_deflate_joinable(band.deflated.data(), band.deflated.size);
-        }
+        band.deflated.size = libdeflate_deflate_compress(thread_compressor(level), band.filtered.data(),
+                                                         band.filtered.size, band.deflated.data(), band.filtered.size);
+        if (b + 1 < band_count && band.deflated.size)
+            band.deflated.size = make_deflate_joinable(band.deflated.data(), band.deflated.size);
     });
 
     // The Adler-32 of the whole from the bands' (zlib's combination rule).

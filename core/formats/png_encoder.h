@@ -11,12 +11,11 @@
 
 namespace bw {
 
-// The fast setting that notebook saves and the clipboard use: ISA-L's fast deflate, whose
-// bands end in flushes and so join as they are. Levels 1..12 are libdeflate's.
-inline constexpr int kPngFastLevel = 0;
+// The fast setting that notebook saves use.
+inline constexpr int kPngFastLevel = 4;
 
 // The PNG file of the image (colour type RGBA, 8 bits, not interlaced) at deflate `level`
-// (kPngFastLevel, or libdeflate's 1..12). A large image is encoded in bands by up to `threads` threads of the pool at once
+// 1..12. A large image is encoded in bands by up to `threads` threads of the pool at once
 // (0: the whole pool): a little more work in all, much less time; 1 encodes it on the
 // calling thread alone. Fails only when a side is 0 or above 2^31 − 1.
 Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level = kPngFastLevel, size_t threads = 0);

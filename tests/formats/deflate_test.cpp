@@ -52,28 +52,6 @@ TEST(Deflate, JoinedStreamsInflateAsOne) {
     }
 }
 
-TEST(Deflate, FastPiecesFollowOneAnotherAsTheyAre) {
-    for (unsigned seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        const auto data = sample(300000 + seed * 777, seed);
-        std::vector<uint8_t> joined;
-        const size_t cut[] = {0, 0, 1, 50001, 50002, 170000, data.size()};
-        for (size_t i = 0; i + 1 < std::size(cut); ++i) {
-            const size_t n = cut[i + 1] - cut[i];
-            std::vector<uint8_t> part(n + 64);
-            const bool last = i + 2 == std::size(cut);
-            part.resize(deflate_fast_piece({data.data() + cut[i], n}, last, part.data(), part.size()));
-            ASSERT_GT(part.size(), 0u);
-            joined.insert(joined.end(), part.begin(), part.end());
-        }
-        EXPECT_EQ(inflate(joined, data.size()), data);
-    }
-    // Without room for its output a piece is 0 bytes: the caller stores the data instead.
-    const auto noise = sample(120000, 4);
-    std::vector<uint8_t> small(40000);
-    EXPECT_EQ(deflate_fast_piece({noise.data() + 40000, 40000}, true, small.data(), small.size()), 0u);
-}
-
 TEST(Deflate, LargeInputsAreCompressedInPiecesIntoOneStream) {
     const auto data = sample(5'500'000, 3);
     const auto parallel = deflate_raw(data, 6);

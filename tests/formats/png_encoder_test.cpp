@@ -90,7 +90,7 @@ TEST(PngEncoder, DecodersReadBackTheExactPixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " kind " + std::to_string(c.kind));
         const PixelBuffer img = make_image(c.w, c.h, c.kind);
-        for (int level : {kPngFastLevel, 1, 6}) {
+        for (int level : {1, kPngFastLevel, 6}) {
             const auto png = encode_png(view_of(img), level);
             ASSERT_TRUE(png);
             EXPECT_EQ(chunk_types(*png), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -133,8 +133,8 @@ std::string python_inflate(const std::vector<uint8_t>& png) {
     return out;
 }
 
-// Images above the band size are encoded in bands whose deflate streams are joined: the
-// fast setting's end in flushes, libdeflate's are rewritten to follow one another.
+// Images above the band size are encoded in bands whose deflate streams are joined, at the
+// save setting and at the export setting.
 TEST(PngEncoder, BandsJoinIntoOneStream) {
     for (int level : {kPngFastLevel, 6}) {
         for (int kind : {0, 2, 1}) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/dialog_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/settings/ui_text.h"
@@ -12,9 +13,19 @@ bool begin_dialog_window(const char* title_pt, const char* id, bool* open) {
     ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.5f),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     const std::string title = std::string(tr(title_pt)) + "###" + id;
-    return ImGui::Begin(title.c_str(), open,
-                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
-                            ImGuiWindowFlags_NoSavedSettings);
+    const bool shown = ImGui::Begin(title.c_str(), open,
+                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                                        ImGuiWindowFlags_NoSavedSettings);
+    // A window that grew after it appeared (an option that adds rows) is moved back inside
+    // the main window, so that its buttons stay within reach; one taller than the main window
+    // is already cut to it and scrolls.
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 lo = vp->WorkPos;
+    const ImVec2 hi(vp->WorkPos.x + vp->WorkSize.x, vp->WorkPos.y + vp->WorkSize.y);
+    const ImVec2 fit(std::clamp(pos.x, lo.x, std::max(lo.x, hi.x - size.x)),
+                     std::clamp(pos.y, lo.y, std::max(lo.y, hi.y - size.y)));
+    if (fit.x != pos.x || fit.y != pos.y) ImGui::SetWindowPos(fit);
+    return shown;
 }
 
 void end_dialog_window() { ImGui::End(); }

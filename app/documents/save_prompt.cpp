@@ -8,9 +8,9 @@
 #include "app/documents/document_actions.h"
 #include "app/documents/file_dialogs.h"
 #include "app/documents/prompt_keys.h"
-#include "app/settings/fonts.h"
 #include "app/settings/ui_text.h"
 #include "app/state/unsaved_work.h"
+#include "app/widgets/option_widgets.h"
 #include "core/formats/file_names.h"
 #include "imgui.h"
 
@@ -91,11 +91,7 @@ void save_changes_prompt(AppState& app, FrameContext& fx) {
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
         const SavePromptText text = save_prompt_text(app);
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kPromptWidth);
-        // The heading face of the help windows; the body font when the atlas has none.
-        ImFont* heading = styled_font(*ImGui::GetIO().Fonts, true, false, false);
-        ImGui::PushFont(heading ? heading : ImGui::GetFont());
-        ImGui::TextUnformatted(text.heading.c_str());
-        ImGui::PopFont();
+        heading_text(text.heading.c_str());
         ImGui::Dummy(ImVec2(kPromptWidth, 6));
         for (const std::string& line : text.lines) ImGui::TextUnformatted(line.c_str());
         ImGui::PopTextWrapPos();

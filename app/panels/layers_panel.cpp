@@ -11,6 +11,7 @@
 #include "app/panels/toolbar.h"
 #include "app/settings/theme.h"
 #include "app/settings/ui_text.h"
+#include "app/widgets/option_widgets.h"
 #include "core/base/utf8.h"
 #include "core/model/undo_history.h"
 #include "core/render/layer_ops.h"
@@ -230,7 +231,7 @@ void layers_panel(AppState& app, FrameContext& fx) {
     if (app.rename_buffer && !app.doc.find_layer(app.rename_layer)) app.rename_buffer.reset();
 
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(tr_c("Camadas"));
+    heading_text(tr_c("Camadas"));
     ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - 24.0f, 0.0f));
     if (panel_toggle_button(true)) app.side_panel_visible = false;
 

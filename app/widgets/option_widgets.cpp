@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/settings/fonts.h"
 #include "app/settings/theme.h"
 #include "core/base/numeric.h"
 #include "core/base/tr.h"
@@ -128,6 +129,13 @@ float read_limit(const char* key) {
 }
 
 }  // namespace
+
+void heading_text(const char* text) {
+    ImFont* heading = styled_font(*ImGui::GetIO().Fonts, true, false, false);
+    ImGui::PushFont(heading ? heading : ImGui::GetFont());
+    ImGui::TextUnformatted(text);
+    ImGui::PopFont();
+}
 
 float alpha_to_percent(uint8_t alpha) { return static_cast<float>(alpha) / 2.55f; }
 

@@ -1,4 +1,4 @@
-// Small widgets shared by the side panel, the dialogs and the toolbar: the opacity slider
+// Small widgets shared by the side panel, the dialogs and the toolbar: headings, the opacity slider
 // of a colour, the gradient direction dial, the tool icons, the corner-radius limits of
 // the selected object and the square icon button of the selection options. None keeps
 // state between frames; sizes are in interface points. The pure rules beside each widget
@@ -14,6 +14,10 @@
 struct ImDrawList;
 
 namespace bw {
+
+// --- Headings: a line of text in the heading face (the body font when the atlas has none).
+
+void heading_text(const char* text);
 
 // --- Opacity slider: 0..100 % of a colour's alpha, suffix "% opaca".
 

@@ -58,15 +58,8 @@ TEST(SavePrompt, HeadingInTheHeadingStyle) {
     give_page(*app, 4, 4);
     test::edit(*app);
     FrameContext fx;
-    // Whether the prompt's last frame drew the "S" that both headings and the lines below
-    // them begin with, in `font`: its glyph's corner in the font atlas.
-    const auto drew_s_in = [&](const ImFont* font) {
-        const ImFontGlyph* s = font->FindGlyphNoFallback('S');
-        const ImGuiWindow* w = ImGui::FindWindowByName("salvar_alteracoes");
-        if (!s || !w) return false;
-        const ImVector<ImDrawVert>& v = w->DrawList->VtxBuffer;
-        return std::any_of(v.begin(), v.end(), [&](const ImDrawVert& x) { return x.uv.x == s->U0 && x.uv.y == s->V0; });
-    };
+    // The "S" that both headings and the lines below them begin with.
+    const auto drew_s_in = [](const ImFont* font) { return test::drew_glyph("salvar_alteracoes", font, 'S'); };
     const ImFont* heading = styled_font(*ImGui::GetIO().Fonts, true, false, false);
     ASSERT_TRUE(heading);
     for (const bool two_layers : {false, true}) {

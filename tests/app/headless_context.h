@@ -6,7 +6,10 @@
 #include "app/settings/fonts.h"
 #include "app/shell/frame.h"
 #include "app/settings/theme.h"
+#include <algorithm>
+
 #include "imgui.h"
+#include "imgui_internal.h"
 
 namespace bw::test {
 
@@ -32,6 +35,16 @@ public:
 private:
     ImGuiContext* ctx_;
 };
+
+// Whether the last frame drew `ch` in `font` in the window of that name: the corner of the
+// glyph in the font atlas among the window's vertices.
+inline bool drew_glyph(const char* window, const ImFont* font, ImWchar ch) {
+    const ImFontGlyph* g = font ? font->FindGlyphNoFallback(ch) : nullptr;
+    const ImGuiWindow* w = ImGui::FindWindowByName(window);
+    if (!g || !w) return false;
+    const ImVector<ImDrawVert>& v = w->DrawList->VtxBuffer;
+    return std::any_of(v.begin(), v.end(), [&](const ImDrawVert& x) { return x.uv.x == g->U0 && x.uv.y == g->V0; });
+}
 
 // One frame of the program without a window: the steps before the interface, every panel and
 // window, and Dear ImGui's layout and draw lists.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/toolbar.h"
+#include "app/settings/fonts.h"
+#include "headless_context.h"
 #include "drawing_fixtures.h"
 
 namespace bw {
@@ -22,6 +24,22 @@ std::vector<bool> visibility(const AppState& app) {
     std::vector<bool> out;
     for (const Layer& l : app.doc.layers) out.push_back(l.visible);
     return out;
+}
+
+TEST(LayersPanel, HeadingInTheHeadingStyle) {
+    test::HeadlessContext ui;
+    auto app = four();
+    FrameContext fx;
+    for (int i = 0; i < 2; ++i) {
+        ImGui::NewFrame();
+        ImGui::Begin("panel");
+        layers_panel(*app, fx);
+        ImGui::End();
+        ImGui::Render();
+    }
+    const ImFont* heading = styled_font(*ImGui::GetIO().Fonts, true, false, false);
+    ASSERT_TRUE(heading);
+    EXPECT_TRUE(test::drew_glyph("panel", heading, 'C')) << "the heading's first letter in the heading face";
 }
 
 TEST(LayerEye, AClickSetsTheSelectionToTheOppositeOfTheClickedLayer) {

@@ -203,6 +203,26 @@ TEST_F(NewImageWindow, ShownWhileOpenAndCancelKeepsTheGradientColours) {
     EXPECT_FALSE(shown("Nova imagem###new_image"));
 }
 
+// Ticking the gradient makes the window taller than a 520-pixel main window: it stays
+// inside, and what does not fit scrolls, so "Criar" can still be reached.
+TEST_F(NewImageWindow, AGrowingWindowStaysInsideTheMainWindow) {
+    app_->clipboard.port = std::make_shared<test::FakeClipboard>();
+    open_new_image_dialog(*app_);
+    FrameContext none;
+    frame(none);
+    app_->new_image_dialog->gradient = true;
+    for (int i = 0; i < 4; ++i) frame(none);
+    const ImGuiWindow* w = shown("Nova imagem###new_image");
+    ASSERT_TRUE(w);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    EXPECT_GE(w->Pos.y, 0.0f);
+    EXPECT_LE(w->Pos.y + w->Size.y, display.y);
+    EXPECT_GE(w->Pos.x, 0.0f);
+    EXPECT_LE(w->Pos.x + w->Size.x, display.x);
+    const bool all_shown = w->ContentSize.y + w->WindowPadding.y * 2 + w->TitleBarHeight() <= w->Size.y + 1.0f;
+    EXPECT_TRUE(all_shown || w->ScrollMax.y > 0.0f) << "content " << w->ContentSize.y << " in " << w->Size.y;
+}
+
 TEST_F(NewImageWindow, EnterCreates) {
     app_->clipboard.port = std::make_shared<test::FakeClipboard>();
     open_new_image_dialog(*app_);

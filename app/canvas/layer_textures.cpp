@@ -11,6 +11,7 @@
 #include "app/canvas/transform_preview.h"
 #include "core/base/numeric.h"
 #include "core/model/fingerprint.h"
+#include "core/render/flatten.h"
 #include "core/render/layer_ops.h"
 #include "core/render/shape_render.h"
 #include "core/render/text_box.h"
@@ -182,7 +183,9 @@ void fill_levels(const TextureTile& t, std::vector<uint8_t>& scratch, const Text
 void upload_tile(TextureTile& t, const Source& src, const TextureBackend& gpu, std::vector<uint8_t>& scratch) {
     const uint32_t ax1 = apron_end(t.x1, src.width), ay1 = apron_end(t.y1, src.height);
     const uint32_t w = ax1 - t.ax, h = ay1 - t.ay;
-    if (!stage(src, t.ax, t.ay, ax1, ay1, scratch)) {
+    // An empty tile is told by its alpha alone, without staging it (a new layer is all empty).
+    const RgbaView area{src.data + src.stride * (t.ay - src.top) + size_t{t.ax} * 4, w, h, src.stride};
+    if (!any_alpha(area) || !stage(src, t.ax, t.ay, ax1, ay1, scratch)) {
         // Nothing to show: no texture (most of a notebook's pen layer is empty).
         if (t.tex.id != 0) gpu.release(t.tex);
         return;

@@ -179,6 +179,27 @@ std::optional<PixelRect> alpha_bounds(const PixelBuffer& image) {
     return PixelRect{x0, y0, x1, y1};
 }
 
+bool any_alpha(const RgbaView& view) {
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const size_t row_bytes = size_t{view.width} * 4;
+    for (uint32_t y = 0; y < view.height; ++y) {
+        const uint8_t* row = view.row(y);
+        size_t i = 0;
+        __m128i seen = _mm_setzero_si128();
+        for (; i + 64 <= row_bytes; i += 64) {
+            const __m128i* p = reinterpret_cast<const __m128i*>(row + i);
+            seen = _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                                   _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3))));
+        }
+        for (; i + 16 <= row_bytes; i += 16)
+            seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(seen, alpha), _mm_setzero_si128())) != 0xFFFF) return true;
+        for (; i < row_bytes; i += 4)
+            if (row[i + 3] != 0) return true;
+    }
+    return false;
+}
+
 PixelBuffer crop_pixels(const PixelBuffer& image, const PixelRect& r) {
     PixelBuffer out(r.x1 - r.x0, r.y1 - r.y0);
     for (uint32_t y = r.y0; y < r.y1; ++y)

@@ -45,6 +45,10 @@ struct PixelRect {
 };
 std::optional<PixelRect> alpha_bounds(const PixelBuffer& image);
 
+// True when some pixel of the view has an alpha other than 0 (16 bytes at a time, stopping
+// at the first).
+bool any_alpha(const RgbaView& view);
+
 // The pixels of `image` inside `r`, which must lie inside it.
 PixelBuffer crop_pixels(const PixelBuffer& image, const PixelRect& r);
 

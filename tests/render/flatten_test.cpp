@@ -180,5 +180,26 @@ TEST(Flatten, LayerCroppedToItsPixels) {
     EXPECT_EQ(clear->x, 0);
 }
 
+TEST(AnyAlpha, FindsOneVisiblePixelWhereverItIsAndOnlyInsideTheView) {
+    // 37 pixels a row: 64-byte steps, 16-byte steps and single pixels at the end of a row.
+    PixelBuffer b(37, 5);
+    for (size_t i = 0; i < b.data.size(); ++i)
+        if (i % 4 != 3) b.data[i] = 0xFF;  // colour under alpha 0 counts for nothing
+    EXPECT_FALSE(any_alpha(view_of(b)));
+    EXPECT_FALSE(any_alpha(RgbaView{b.data.data(), 0, 0, 0}));
+    for (const uint32_t x : {0u, 15u, 16u, 19u, 20u, 35u, 36u}) {
+        for (const uint32_t y : {0u, 4u}) {
+            PixelBuffer one = b;
+            one.pixel(x, y)[3] = 1;
+            EXPECT_TRUE(any_alpha(view_of(one))) << x << "," << y;
+            // A view beside or above the pixel does not see it.
+            const uint32_t w = x > 0 ? x : 37 - 1;
+            const uint8_t* first = x > 0 ? one.pixel(0, 0) : one.pixel(1, 0);
+            EXPECT_FALSE(any_alpha(RgbaView{first, w, 5, size_t{37} * 4})) << x << "," << y;
+            if (y > 0) EXPECT_FALSE(any_alpha(RgbaView{one.pixel(0, 0), 37, y, size_t{37} * 4})) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw

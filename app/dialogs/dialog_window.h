@@ -1,6 +1,6 @@
 // The frame of a document dialog: a window sized to its contents, centred on the main
-// window when it appears and kept inside it, titled with the translated title and kept apart from other
-// windows by its own id (so that its place survives a change of language).
+// window when it appears and kept inside it, titled with the translated title and kept
+// apart from other windows by its own id (so that its place survives a change of language).
 #pragma once
 
 #include <string>

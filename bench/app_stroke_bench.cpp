@@ -110,8 +110,8 @@ void BM_PenStrokeStart4096(benchmark::State& state) {
 BENCHMARK(BM_PenStrokeStart4096)->Arg(1)->Arg(0)->ArgName("rest")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The press that starts a stroke on a new "Linha" layer of a 4096 × 4096 page (the current
-// layer is not the last stroke's): the new layer, its copy for the stroke and their
-// textures, with the undo step and the first dab.
+// layer is not the last stroke's): the new layer, the stroke's transparent buffer and the
+// layer's textures, with the undo step and the first dab; `rest` as above.
 void BM_PenStrokeStartNewLayer4096(benchmark::State& state) {
     const auto gl = open_gl(state);
     if (!gl) return;
@@ -119,6 +119,7 @@ void BM_PenStrokeStartNewLayer4096(benchmark::State& state) {
     auto app = drawing_state(gpu, 8, false);
     app->current_tool = bw::Tool::Pen;
     const bw::LayerId background = app->doc.layers[0].id;
+    const bool rest = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         app->doc.pen_stroke.reset();
@@ -126,12 +127,17 @@ void BM_PenStrokeStartNewLayer4096(benchmark::State& state) {
         app->doc.undo.clear();
         app->doc.current_layer = background;
         bw::refresh_layer_textures(*app, gpu);
+        if (rest) {
+            bw::keep_pen_spare(*app);
+            app->pen_blank_layer.wait();
+            app->pen_blank_before.wait();
+        }
         state.ResumeTiming();
         bw::begin_pen_stroke(*app, bw::PointF{2000, 2000}, 1.0);
         bw::refresh_layer_textures(*app, gpu);
     }
     bw::clear_layer_textures(*app, gpu);
 }
-BENCHMARK(BM_PenStrokeStartNewLayer4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PenStrokeStartNewLayer4096)->Arg(1)->Arg(0)->ArgName("rest")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -33,16 +33,31 @@ GrowShift grow_around(AppState& app, PointF p, float width) {
 
 const SelectionMask* selection_of(const Document& doc) { return doc.selection ? &*doc.selection : nullptr; }
 
+// The last stroke's layer while it is current and holds pixels: the next stroke goes there.
+Layer* current_ink_layer(Document& doc) {
+    if (!doc.ink_layer || doc.current_layer != doc.ink_layer) return nullptr;
+    Layer* l = doc.find_layer(*doc.ink_layer);
+    return l && l->pixels() ? l : nullptr;
+}
+
+// A transparent w × h buffer: the spare's when it made one of that size, else a new one.
+PixelBuffer blank_from(PixelSpare& spare, uint32_t w, uint32_t h) {
+    std::optional<PixelBuffer> ready = spare.take_blank(w, h);
+    return ready ? std::move(*ready) : PixelBuffer(w, h);
+}
+
 // The layer a new stroke goes to: the last stroke's layer while it is current and holds
-// pixels, else a new transparent page-sized "Linha" layer above the current one.
-Layer& stroke_target(Document& doc) {
-    if (doc.ink_layer && doc.current_layer == doc.ink_layer)
-        if (Layer* l = doc.find_layer(*doc.ink_layer); l && l->pixels()) return *l;
+// pixels, else a new transparent page-sized "Linha" layer above the current one (`made`).
+Layer& stroke_target(AppState& app, bool& made) {
+    Document& doc = app.doc;
+    made = false;
+    if (Layer* l = current_ink_layer(doc)) return *l;
+    made = true;
     Layer layer;
     layer.id = doc.new_layer_id();
     layer.name = next_layer_name(doc.layers, "Linha");
     PixelContent content;
-    content.pixels = SharedPixels(PixelBuffer(doc.width, doc.height));
+    content.pixels = SharedPixels(blank_from(app.pen_blank_layer, doc.width, doc.height));
     content.ink = InkObject(StrokeList{});
     layer.content = std::move(content);
     size_t at = doc.layers.size();
@@ -87,7 +102,8 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
     point.y += static_cast<float>(shift.dy);
     push_undo_snapshot(doc);
 
-    Layer& target = stroke_target(doc);
+    bool made = false;
+    Layer& target = stroke_target(app, made);
     const LayerId id = target.id;
     // On a notebook the pen's layer covers the whole page, so the stroke can reach every edge.
     if (doc.notebook) expand_layer_to_page(doc, id);
@@ -107,11 +123,15 @@ void begin_pen_stroke(AppState& app, PointF point, double time) {
 
     // The pixels before the stroke are the undo step's: the stroke shares them, and the layer
     // gets its own copy to paint into.
-    StrokeState state = begin_stroke_state(stroke, px.pixels, sat_cast<int32_t>(double(px.x) + stroke.at_x),
+    // On a new layer both are transparent: the stroke starts from a buffer of its own (made
+    // while the pen rested, when there is one) and the layer's is not shared.
+    SharedPixels before = px.pixels;
+    if (made) before = SharedPixels(blank_from(app.pen_blank_before, px.pixels->width, px.pixels->height));
+    StrokeState state = begin_stroke_state(stroke, std::move(before), sat_cast<int32_t>(double(px.x) + stroke.at_x),
                                            sat_cast<int32_t>(double(px.y) + stroke.at_y));
     state.last_time = time;
     // A copy made while the pen rested spares the press the copying.
-    app.pen_spare.hand_over(px.pixels);
+    if (!made) app.pen_spare.hand_over(px.pixels);
     const auto dirty = paint_first_dab(state, layer_pixels_mut(px), -stroke.at_x, -stroke.at_y, selection_of(doc));
     // Strokes are never clipped: with a selection the layer keeps only its pixels.
     if (doc.selection)
@@ -174,24 +194,40 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer) {
 
 void keep_pen_spare(AppState& app) {
     Document& doc = app.doc;
-    const Layer* layer = nullptr;
-    if (app.current_tool == Tool::Pen && !doc.pen_stroke && doc.ink_layer && doc.current_layer == doc.ink_layer)
-        layer = doc.find_layer(*doc.ink_layer);
-    const PixelContent* px = layer ? layer->pixels() : nullptr;
+    const bool pen_at_rest = app.current_tool == Tool::Pen && !doc.pen_stroke;
+    const Layer* ink = pen_at_rest ? current_ink_layer(doc) : nullptr;
+    const PixelContent* px = ink ? ink->pixels() : nullptr;
+    const bool makes_layer = pen_at_rest && !ink;
+
+    // The next stroke paints into the ink layer: a copy of it. A small layer copies within a
+    // frame's slack; a notebook layer that does not cover the page yet is replaced by a
+    // page-sized one at the press.
     const size_t bytes = px ? px->pixels->data.size() : 0;
-    // A small layer copies within a frame's slack; a notebook layer that does not cover the
-    // page yet is replaced by a page-sized one at the press.
     const bool page_sized = !doc.notebook || (px && px->x == 0 && px->y == 0 && px->pixels->width == doc.width &&
                                                px->pixels->height == doc.height);
     if (bytes < kPenSpareBytes || !page_sized) {
         app.pen_spare.drop();
-        return;
+    } else if (!app.pen_spare.copies(px->pixels)) {
+        app.pen_spare.drop();
+        // Only with room to spare: the copy is held while the pen rests, and the stroke
+        // needs memory of its own.
+        if (memory_fits(uint64_t{bytes} * 2)) app.pen_spare.prepare(px->pixels);
     }
-    if (app.pen_spare.copies(px->pixels)) return;
-    app.pen_spare.drop();
-    // Only with room to spare: the copy is held while the pen rests, and the stroke needs
-    // memory of its own.
-    if (memory_fits(uint64_t{bytes} * 2)) app.pen_spare.prepare(px->pixels);
+
+    // The next stroke makes a new layer: its two transparent buffers.
+    const uint64_t page_bytes = uint64_t{doc.width} * doc.height * 4;
+    if (!makes_layer || page_bytes < kPenSpareBytes) {
+        app.pen_blank_layer.drop();
+        app.pen_blank_before.drop();
+    } else if (!app.pen_blank_layer.makes_blank(doc.width, doc.height) ||
+               !app.pen_blank_before.makes_blank(doc.width, doc.height)) {
+        app.pen_blank_layer.drop();
+        app.pen_blank_before.drop();
+        if (memory_fits(page_bytes * 3)) {
+            app.pen_blank_layer.prepare_blank(doc.width, doc.height);
+            app.pen_blank_before.prepare_blank(doc.width, doc.height);
+        }
+    }
 }
 
 void pen_drag_start(AppState& app, const ToolPointer& pointer) { begin_pen_stroke(app, pointer.image, pointer.time); }

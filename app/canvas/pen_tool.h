@@ -33,7 +33,8 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer);
 
 // Frame step: while the Line tool is chosen and no stroke is drawn, keeps a copy of the
 // layer the next stroke goes to in the making (the stroke paints into it and leaves the
-// layer's pixels to its undo step), and lets go of a copy that no longer matches.
+// layer's pixels to its undo step), or, when the next stroke makes a new layer, the two
+// transparent page-sized buffers it needs; lets go of what no longer matches.
 void keep_pen_spare(AppState& app);
 
 // The canvas's entry points.

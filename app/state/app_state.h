@@ -129,8 +129,10 @@ struct AppState {
     ScreenRect canvas_rect;  // the canvas area of the last frame
     uint8_t grid_mode = 0;   // dot grid: 0 off, 1 background colour, 2 opposite colour
 
-    // A copy of the pen's layer made while the pen rests, for the next stroke to paint into.
+    // Made while the pen rests: a copy of the pen's layer for the next stroke to paint into,
+    // or, when the next stroke makes a new layer, that layer's pixels and the stroke's own.
     PixelSpare pen_spare;
+    PixelSpare pen_blank_layer, pen_blank_before;
 
     // --- Tool settings, taken from the preferences at start and copied back every frame.
     float eraser_size = 30.0f;

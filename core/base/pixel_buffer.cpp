@@ -67,6 +67,15 @@ PixelBuffer copy_on_this_thread(const PixelBuffer& from) {
     return PixelBuffer(from.width, from.height, std::move(bytes));
 }
 
+PixelBuffer blank_on_this_thread(uint32_t width, uint32_t height) {
+    const size_t n = size_t{width} * height * 4;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(n);
+    if (n >= kPoolBytes) ask_for_huge_pages(bytes.data(), n);
+    bytes.resize(n);
+    return PixelBuffer(width, height, std::move(bytes));
+}
+
 uint64_t next_buffer_serial() {
     static std::atomic<uint64_t> counter{0};
     return counter.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -47,6 +47,8 @@ uint64_t next_buffer_serial();
 // A copy (with a new serial) made on the calling thread alone, without the pool: for a
 // background thread, which must not take the pool's threads from the frame's own work.
 PixelBuffer copy_on_this_thread(const PixelBuffer& from);
+// A transparent buffer made the same way.
+PixelBuffer blank_on_this_thread(uint32_t width, uint32_t height);
 
 // A read-only window on RGBA8 rows: a whole buffer or a rectangle of one.
 struct RgbaView {

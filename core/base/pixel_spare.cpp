@@ -12,7 +12,9 @@
 namespace bw {
 
 struct PixelSpare::Job {
-    SharedPixels source;
+    SharedPixels source;  // what is copied; unused for a blank
+    bool blank = false;
+    uint32_t width = 0, height = 0;  // of a blank
     std::optional<PixelBuffer> copy;  // none when the copy failed
     mutable std::mutex m;
     mutable std::condition_variable cv;
@@ -35,8 +37,10 @@ void let_go(SharedPixels& pixels) {
 void PixelSpare::make_copy(const std::shared_ptr<Job>& job) {
     std::optional<PixelBuffer> copy;
     try {
-        const PixelBuffer& from = *job->source;
-        copy.emplace(copy_on_this_thread(from));
+        if (job->blank)
+            copy.emplace(blank_on_this_thread(job->width, job->height));
+        else
+            copy.emplace(copy_on_this_thread(*job->source));
     } catch (const std::bad_alloc&) {
         // No spare: the writer copies as it would without one (and reports a failure).
     }
@@ -61,6 +65,10 @@ void PixelSpare::prepare(const SharedPixels& source) {
     drop();
     auto job = std::make_shared<Job>();
     job->source = source;
+    start(std::move(job));
+}
+
+void PixelSpare::start(std::shared_ptr<Job> job) {
     try {
         std::thread([job] { make_copy(job); }).detach();
     } catch (const std::system_error&) {
@@ -69,7 +77,33 @@ void PixelSpare::prepare(const SharedPixels& source) {
     job_ = std::move(job);
 }
 
-bool PixelSpare::copies(const SharedPixels& source) const { return job_ && job_->source.same(source); }
+bool PixelSpare::copies(const SharedPixels& source) const {
+    return job_ && !job_->blank && job_->source.same(source);
+}
+
+void PixelSpare::prepare_blank(uint32_t width, uint32_t height) {
+    if (makes_blank(width, height)) return;
+    drop();
+    auto job = std::make_shared<Job>();
+    job->blank = true;
+    job->width = width;
+    job->height = height;
+    start(std::move(job));
+}
+
+bool PixelSpare::makes_blank(uint32_t width, uint32_t height) const {
+    return job_ && job_->blank && job_->width == width && job_->height == height;
+}
+
+std::optional<PixelBuffer> PixelSpare::take_blank(uint32_t width, uint32_t height) {
+    if (!makes_blank(width, height)) {
+        drop();
+        return std::nullopt;
+    }
+    wait();
+    std::shared_ptr<Job> job = std::move(job_);
+    return std::move(job->copy);
+}
 
 bool PixelSpare::ready() const {
     if (!job_) return false;

@@ -106,8 +106,9 @@ TEST(PenStroke, GoesToTheLastStrokesLayerWhileItIsCurrent) {
     EXPECT_EQ(app->doc.ink_layer, id_of(*app, "Linha 2"));
 }
 
-// Strokes on a layer big enough for the pen to ready its copy between strokes: the pixels,
-// and every undo and redo, match strokes drawn with no rest between them byte for byte.
+// Strokes on a page big enough for the pen to ready its buffers between strokes (the new
+// layer's, then the copies of it): the pixels, and every undo and redo, match strokes drawn
+// with no rest between them byte for byte.
 TEST(PenStroke, AStrokeAfterARestPaintsIntoTheReadyCopyAndUndoesAsWithout) {
     const auto make = [] {
         auto app = state_with_layers(1024, 1024, {{"Fundo", Rgba{255, 255, 255, 255}}});
@@ -120,22 +121,26 @@ TEST(PenStroke, AStrokeAfterARestPaintsIntoTheReadyCopyAndUndoesAsWithout) {
     const auto ink_of = [](const AppState& app) { return app.doc.find_layer(id_of(app, "Linha 1"))->pixels()->pixels; };
     const PointF lines[][2] = {{{40, 40}, {900, 300}}, {{60, 900}, {700, 80}}, {{500, 500}, {520, 980}}};
     for (const auto& line : lines) {
-        if (!rested->doc.layers.empty() && rested->doc.ink_layer) {
-            keep_pen_spare(*rested);
+        // The first stroke makes the "Linha 1" layer: its buffers are made at rest too.
+        const bool first = &line == &lines[0];
+        keep_pen_spare(*rested);
+        if (first) {
+            ASSERT_TRUE(rested->pen_blank_layer.makes_blank(1024, 1024));
+            ASSERT_TRUE(rested->pen_blank_before.makes_blank(1024, 1024));
+        } else {
             ASSERT_TRUE(rested->pen_spare.copies(ink_of(*rested)));
-            rested->pen_spare.wait();
         }
-        const SharedPixels before = rested->doc.ink_layer ? ink_of(*rested) : SharedPixels();
+        for (const PixelSpare* s : {&rested->pen_spare, &rested->pen_blank_layer, &rested->pen_blank_before}) s->wait();
+        const SharedPixels before = first ? SharedPixels() : ink_of(*rested);
         const std::vector<uint8_t> before_bytes = before->data;
         const uint64_t press_serial = next_buffer_serial();
         stroke(*rested, line[0], line[1]);
         stroke(*hurried, line[0], line[1]);
         ASSERT_EQ(ink_of(*rested)->data, ink_of(*hurried)->data);
         EXPECT_EQ(before->data, before_bytes) << "the pixels before the stroke stay as they were";
-        if (&line != &lines[0]) {
-            EXPECT_LT(ink_of(*rested)->serial(), press_serial) << "the stroke painted into the copy made at rest";
-            EXPECT_FALSE(rested->pen_spare.copies(before));
-        }
+        EXPECT_LT(ink_of(*rested)->serial(), press_serial) << "the stroke painted into a buffer made at rest";
+        EXPECT_FALSE(rested->pen_spare.copies(before));
+        EXPECT_FALSE(rested->pen_blank_layer.makes_blank(1024, 1024));
     }
     // Another tool keeps no copy.
     keep_pen_spare(*rested);

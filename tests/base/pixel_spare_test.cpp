@@ -46,6 +46,23 @@ TEST(PixelSpare, KeepsTheTargetWhenItIsAnotherBufferOrWouldBeUniqueAnyway) {
     EXPECT_FALSE(single.shared());
 }
 
+TEST(PixelSpare, MakesTransparentBuffersOfTheAskedSize) {
+    PixelSpare spare;
+    spare.prepare_blank(640, 480);
+    EXPECT_TRUE(spare.makes_blank(640, 480));
+    EXPECT_FALSE(spare.makes_blank(480, 640));
+    EXPECT_FALSE(spare.copies(SharedPixels()));
+    const std::optional<PixelBuffer> blank = spare.take_blank(640, 480);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->width, 640u);
+    EXPECT_EQ(blank->height, 480u);
+    EXPECT_EQ(blank->data, std::vector<uint8_t>(size_t{640} * 480 * 4, 0));
+    EXPECT_FALSE(spare.makes_blank(640, 480)) << "taken";
+    spare.prepare_blank(64, 64);
+    EXPECT_FALSE(spare.take_blank(64, 65)) << "another size: none, and the spare is emptied";
+    EXPECT_FALSE(spare.makes_blank(64, 64));
+}
+
 TEST(PixelSpare, DroppingOrPreparingAnewWhileACopyIsMadeIsSafe) {
     const SharedPixels a = striped(2048, 1024), b = striped(2048, 1024);
     for (int i = 0; i < 20; ++i) {

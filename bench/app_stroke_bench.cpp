@@ -83,35 +83,43 @@ BENCHMARK(BM_PenSegmentPaintAndUpload4096)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+// Times presses that start strokes in the middle of the page. Before each, with the pen
+// off the page, `reset` puts the page back and, with rest:1, the pen rests until the frame
+// step has made its buffers, as a hand that lifts the pen and moves on does; with rest:0
+// every press follows the last at once.
+template <class Reset>
+void time_presses(benchmark::State& state, bw::AppState& app, const bw::TextureBackend& gpu, Reset reset) {
+    const bool rest = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.doc.pen_stroke.reset();
+        reset();
+        if (rest) {
+            bw::keep_pen_spare(app);
+            for (const bw::PixelSpare* s : {&app.pen_spare, &app.pen_blank_layer, &app.pen_blank_before}) s->wait();
+        }
+        state.ResumeTiming();
+        bw::begin_pen_stroke(app, bw::PointF{2000, 2000}, 1.0);
+        bw::refresh_layer_textures(app, gpu);
+    }
+    bw::clear_layer_textures(app, gpu);
+}
+
 // The press that starts a stroke on a 4096 × 4096 layer: the undo step, the stroke's copy
-// of the layer and its coverage, the first dab and its upload. With rest:1 the pen rests
-// between strokes long enough for the frame step to ready its copy of the layer, as a hand
-// that lifts the pen and moves on does; with rest:0 every press follows the last at once.
+// of the layer and its coverage, the first dab and its upload.
 void BM_PenStrokeStart4096(benchmark::State& state) {
     const auto gl = open_gl(state);
     if (!gl) return;
     const bw::TextureBackend gpu = bw::gl_texture_backend();
     auto app = drawing_state(gpu, 8, false);
     app->current_tool = bw::Tool::Pen;
-    const bool rest = state.range(0) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app->doc.pen_stroke.reset();
-        if (rest) {
-            bw::keep_pen_spare(*app);
-            app->pen_spare.wait();
-        }
-        state.ResumeTiming();
-        bw::begin_pen_stroke(*app, bw::PointF{2000, 2000}, 1.0);
-        bw::refresh_layer_textures(*app, gpu);
-    }
-    bw::clear_layer_textures(*app, gpu);
+    time_presses(state, *app, gpu, [] {});
 }
 BENCHMARK(BM_PenStrokeStart4096)->Arg(1)->Arg(0)->ArgName("rest")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The press that starts a stroke on a new "Linha" layer of a 4096 × 4096 page (the current
 // layer is not the last stroke's): the new layer, the stroke's transparent buffer and the
-// layer's textures, with the undo step and the first dab; `rest` as above.
+// layer's textures, with the undo step and the first dab.
 void BM_PenStrokeStartNewLayer4096(benchmark::State& state) {
     const auto gl = open_gl(state);
     if (!gl) return;
@@ -119,24 +127,12 @@ void BM_PenStrokeStartNewLayer4096(benchmark::State& state) {
     auto app = drawing_state(gpu, 8, false);
     app->current_tool = bw::Tool::Pen;
     const bw::LayerId background = app->doc.layers[0].id;
-    const bool rest = state.range(0) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app->doc.pen_stroke.reset();
+    time_presses(state, *app, gpu, [&] {
         app->doc.layers.resize(1);
         app->doc.undo.clear();
         app->doc.current_layer = background;
         bw::refresh_layer_textures(*app, gpu);
-        if (rest) {
-            bw::keep_pen_spare(*app);
-            app->pen_blank_layer.wait();
-            app->pen_blank_before.wait();
-        }
-        state.ResumeTiming();
-        bw::begin_pen_stroke(*app, bw::PointF{2000, 2000}, 1.0);
-        bw::refresh_layer_textures(*app, gpu);
-    }
-    bw::clear_layer_textures(*app, gpu);
+    });
 }
 BENCHMARK(BM_PenStrokeStartNewLayer4096)->Arg(1)->Arg(0)->ArgName("rest")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "app/canvas/pen_tool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -192,6 +193,21 @@ void pen_drag_step(AppState& app, const ToolPointer& pointer) {
     after_edit_bookkeeping(app, pointer.time);
 }
 
+namespace {
+
+// Whether `bytes` more fit for the spare of the buffer `serial` (0: a blank) of that size. A
+// refusal is remembered until the page changes (an edit, another buffer, another size),
+// so that the system's memory figures are not read again at every frame meanwhile.
+bool room_for(AppState& app, uint64_t bytes, uint64_t serial, uint32_t width, uint32_t height) {
+    const std::array<uint64_t, 4> want{serial, app.doc.history_revision, width, height};
+    if (app.pen_spare_refused == want) return false;
+    if (memory_fits(bytes)) return true;
+    app.pen_spare_refused = want;
+    return false;
+}
+
+}  // namespace
+
 void keep_pen_spare(AppState& app) {
     Document& doc = app.doc;
     const bool pen_at_rest = app.current_tool == Tool::Pen && !doc.pen_stroke;
@@ -211,7 +227,8 @@ void keep_pen_spare(AppState& app) {
         app.pen_spare.drop();
         // Only with room to spare: the copy is held while the pen rests, and the stroke
         // needs memory of its own.
-        if (memory_fits(uint64_t{bytes} * 2)) app.pen_spare.prepare(px->pixels);
+        if (room_for(app, uint64_t{bytes} * 2, px->pixels->serial(), px->pixels->width, px->pixels->height))
+            app.pen_spare.prepare(px->pixels);
     }
 
     // The next stroke makes a new layer: its two transparent buffers.
@@ -223,7 +240,7 @@ void keep_pen_spare(AppState& app) {
                !app.pen_blank_before.makes_blank(doc.width, doc.height)) {
         app.pen_blank_layer.drop();
         app.pen_blank_before.drop();
-        if (memory_fits(page_bytes * 3)) {
+        if (room_for(app, page_bytes * 3, 0, doc.width, doc.height)) {
             app.pen_blank_layer.prepare_blank(doc.width, doc.height);
             app.pen_blank_before.prepare_blank(doc.width, doc.height);
         }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -133,6 +134,9 @@ struct AppState {
     // or, when the next stroke makes a new layer, that layer's pixels and the stroke's own.
     PixelSpare pen_spare;
     PixelSpare pen_blank_layer, pen_blank_before;
+    // What the last spare refused for lack of memory was for (buffer serial, history
+    // revision, size); not weighed again until that changes.
+    std::optional<std::array<uint64_t, 4>> pen_spare_refused;
 
     // --- Tool settings, taken from the preferences at start and copied back every frame.
     float eraser_size = 30.0f;

@@ -37,12 +37,17 @@ def main():
         json.dump(session, f)
 
     apps = []
-    try:
+
+    def start():
+        """A new run of the program in the folder, and its status line once it has settled."""
         app = App(display, folder=folder)
         apps.append(app)
         app.wait_window()
         time.sleep(1.0)
-        status = status_line(app)
+        return app, status_line(app)
+
+    try:
+        app, status = start()
         assert similar(status[:25], "O arquivo de preferências") >= 0.7, status
         with open(prefs + ".damaged") as f:
             assert f.read() == damaged
@@ -53,11 +58,7 @@ def main():
         app.close()
 
         # The next start finds sound preferences and says what is wrong with the copy.
-        app = App(display, folder=folder)
-        apps.append(app)
-        app.wait_window()
-        time.sleep(1.0)
-        status = status_line(app)
+        app, status = start()
         assert similar(status[:22], "A cópia de recuperação") >= 0.7, status
         assert "Cortada" in status, status
         assert not os.path.exists(prefs + ".damaged-2")

@@ -1,5 +1,5 @@
 // Our PNG encoder against libpng's default settings, on the same painted 4096 × 4096 layer,
-// and the two parts of its deflate work: deflating the bands and joining their streams.
+// and its deflate work: the bands deflated on one core.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <png.h>
@@ -8,6 +8,7 @@
 
 #include "bench/bench_pictures.h"
 #include "core/formats/deflate.h"
+#include "core/formats/deflate_encoder.h"
 #include "core/formats/png_encoder.h"
 
 namespace bw {
@@ -57,42 +58,30 @@ std::vector<std::vector<uint8_t>> filtered_bands(int level) {
     return bands;
 }
 
-// Deflating the 16 bands on one core, and then the join's walk through each band's stream
-// that finds its last block: the walk's share of the encoder's deflate work is
-// BandJoin / (BandDeflate + BandJoin) at the same level. The bands' deflated size is the
-// "bytes" counter (level 6 is the export setting's).
+// Deflating the 16 bands on one core, at the save setting (4) and the export setting (6):
+// by our encoder, which ends every band in the sync flush that lets the next band follow
+// it (encoder:1, what the PNG encoder does), and by libdeflate, whose streams end in a final
+// block and could not be joined as they are (encoder:0, for reference). The bands' deflated
+// size is the "bytes" counter.
 void BM_PngBandDeflate(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    const bool ours = state.range(1) != 0;
     const auto bands = filtered_bands(level);
     std::vector<uint8_t> out(bands[0].size() * 2 + 1024);
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
         for (const auto& band : bands)
-            bytes += libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(), out.size());
+            bytes += ours ? encode_deflate_piece(band, level, false, out.data(), out.size())
+                          : libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), out.data(),
+                                                        out.size());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngBandDeflate)->Arg(1)->Arg(kPngFastLevel)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
-
-void BM_PngBandJoin(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    std::vector<std::vector<uint8_t>> streams;
-    for (const auto& band : filtered_bands(level)) {
-        std::vector<uint8_t> s(band.size() * 2 + 1024);
-        s.resize(libdeflate_deflate_compress(thread_compressor(level), band.data(), band.size(), s.data(), s.size()));
-        streams.push_back(std::move(s));
-    }
-    std::vector<uint8_t> work;
-    for (auto _ : state) {
-        for (const auto& s : streams) {
-            work.assign(s.begin(), s.end());
-            work.resize(s.size() + 8);
-            benchmark::DoNotOptimize(make_deflate_joinable(work.data(), s.size()));
-        }
-    }
-}
-BENCHMARK(BM_PngBandJoin)->Arg(1)->Arg(kPngFastLevel)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngBandDeflate)
+    ->ArgsProduct({{kPngFastLevel, 6}, {0, 1}})
+    ->ArgNames({"level", "encoder"})
+    ->Unit(benchmark::kMillisecond);
 
 void write_to_vector(png_structp png, png_bytep data, png_size_t n) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

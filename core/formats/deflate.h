@@ -15,16 +15,11 @@ namespace bw {
 libdeflate_compressor* thread_compressor(int level);
 
 // A raw deflate stream (no zlib header or trailer) of `data` at `level`. Large inputs are
-// compressed in pieces on the thread pool and the pieces' streams joined into one.
+// compressed in pieces on the thread pool, every piece but the last by our own encoder
+// (deflate_encoder.h), whose pieces join into one stream.
 std::vector<uint8_t> deflate_raw(std::span<const uint8_t> data, int level);
 // The same on the calling thread alone, in one piece.
 std::vector<uint8_t> deflate_raw_serial(std::span<const uint8_t> data, int level);
-
-// Rewrites a complete raw deflate stream of `size` bytes (as libdeflate writes it) so that
-// another stream can follow it: its last block is no longer final, and an empty stored
-// block aligns it to a byte boundary, as a sync flush would. Needs 5 bytes of room after the
-// stream; returns the new size, or 0 when the stream cannot be read.
-size_t make_deflate_joinable(uint8_t* stream, size_t size);
 
 // The IEEE 802.3 CRC-32 (the one of ZIP and PNG), continuing from `crc` (0 to start).
 uint32_t crc32(std::span<const uint8_t> data, uint32_t crc = 0);

@@ -14,6 +14,7 @@
 
 #include "core/base/thread_pool.h"
 #include "core/formats/deflate.h"
+#include "core/formats/deflate_encoder.h"
 
 namespace bw {
 namespace {
@@ -22,8 +23,7 @@ constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kMaxChunk = 0x7FFFFFFF;
 constexpr size_t kStoredBlock = 65535;
 // Large images are filtered and deflated in bands of at least this many bytes on several
-// threads; the bands' deflate streams are joined into the one zlib stream PNG allows. Each
-// band but the last costs a walk through its stream.
+// threads; the bands' deflate streams are joined into the one zlib stream PNG allows.
 constexpr size_t kMinBandBytes = size_t{2} << 20;
 
 void put_be32(uint8_t* p, uint32_t v) {
@@ -217,13 +217,16 @@ Result<std::vector<uint8_t>> encode_png(const RgbaView& image, int level, size_t
             filter_row(image.row(y), y ? image.row(y - 1) : zeros.data(), row_bytes,
                        band.filtered.data() + (y - y0) * (row_bytes + 1), scratch.data());
         band.adler = libdeflate_adler32(1, band.filtered.data(), band.filtered.size);
-        // Room for no more than the band itself (and the joining bytes): a band that does not
-        // shrink fails here, and the image is stored.
-        band.deflated.allocate(band.filtered.size + 8);
-        band.deflated.size = libdeflate_deflate_compress(thread_compressor(level), band.filtered.data(),
-                                                         band.filtered.size, band.deflated.data(), band.filtered.size);
-        if (b + 1 < band_count && band.deflated.size)
-            band.deflated.size = make_deflate_joinable(band.deflated.data(), band.deflated.size);
+        // Room for no more than the band itself: a band that does not shrink fails here, and
+        // the image is stored.
+        band.deflated.allocate(band.filtered.size);
+        const std::span<const uint8_t> filtered(band.filtered.data(), band.filtered.size);
+        // Every band but the last ends in a sync flush, so that the next band's data follows
+        // it; libdeflate cannot end a stream that way.
+        band.deflated.size = b + 1 < band_count
+                                 ? encode_deflate_piece(filtered, level, false, band.deflated.data(), filtered.size())
+                                 : libdeflate_deflate_compress(thread_compressor(level), filtered.data(), filtered.size(),
+                                                               band.deflated.data(), filtered.size());
     });
 
     // The Adler-32 of the whole from the bands' (zlib's combination rule).

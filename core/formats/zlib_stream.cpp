@@ -9,6 +9,7 @@
 #include "core/base/thread_pool.h"
 #include "core/formats/decoded_picture.h"
 #include "core/formats/deflate.h"
+#include "core/formats/deflate_encoder.h"
 
 namespace bw {
 namespace {
@@ -32,8 +33,8 @@ void append_stored(std::vector<uint8_t>& out, const uint8_t* data, size_t n) {
     }
 }
 
-// Deflates one piece as raw deflate data with libdeflate: the last piece ends the stream,
-// every other one is made joinable (ends on a byte boundary after an empty stored block).
+// Deflates one piece as raw deflate data: the last piece, by libdeflate, ends the stream;
+// every other one ends on a byte boundary after an empty stored block.
 void deflate_piece(size_t index, size_t size, const ByteSource& fill, int level, Piece& piece) {
     const size_t start = index * kPiece;
     const size_t n = std::min(kPiece, size - start);
@@ -41,9 +42,10 @@ void deflate_piece(size_t index, size_t size, const ByteSource& fill, int level,
     std::vector<uint8_t> in(n);
     fill(start, n, in.data());
     libdeflate_compressor* c = thread_compressor(level);
-    piece.out.resize(libdeflate_deflate_compress_bound(c, n) + 8);
-    size_t got = libdeflate_deflate_compress(c, in.data(), n, piece.out.data(), piece.out.size() - 8);
-    if (!last && got) got = make_deflate_joinable(piece.out.data(), got);
+    piece.out.resize(libdeflate_deflate_compress_bound(c, n) + 64);
+    // Only our own encoder ends a piece in the sync flush that lets the next one follow.
+    const size_t got = last ? libdeflate_deflate_compress(c, in.data(), n, piece.out.data(), piece.out.size())
+                            : encode_deflate_piece(in, level, false, piece.out.data(), piece.out.size());
     if (got) {
         piece.out.resize(got);
     } else {

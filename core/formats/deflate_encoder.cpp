@@ -238,7 +238,11 @@ private:
         lit_freq_.fill(0);
         dist_freq_.fill(0);
     }
-    uint64_t token_bits();
+    struct BlockCodes {
+        uint8_t lit_len[kLitLenSymbols], dist_len[kDistSymbols];
+        uint64_t dynamic_bits = 0, fixed_bits = 0;
+    };
+    BlockCodes block_codes();
 
     // --- matches
     static uint32_t hash4(uint32_t v) { return (v * 0x1E35A7BDu) >> (32 - kHashBits); }
@@ -291,6 +295,7 @@ private:
     // that part began among the tokens and in the input.
     std::array<uint32_t, kLitLenSymbols> before_lit_;
     std::array<uint32_t, kDistSymbols> before_dist_;
+    double before_bits_ = 0;  // their ideal size, kept from the last look
     size_t part_token_ = 0;
     uint32_t part_pos_ = 0;
 
@@ -346,17 +351,16 @@ int Encoder::longest_match(Chains& c, uint32_t pos, int better_than, uint32_t& d
 
 void Encoder::write_tokens(const uint8_t* lit_len, const uint16_t* lit_code, const uint8_t* dist_len,
                            const uint16_t* dist_code) {
-    const SymbolTables& t = tables();
     for (size_t i = 0; i < ntokens_; ++i) {
         const uint32_t token = tokens_[i];
         if (token < 256) {
             put(lit_code[token], lit_len[token]);
         } else {
             const uint32_t len = token >> 16, dist = token & 0xFFFF;
-            const int ls = t.length[len];
+            const int ls = t_.length[len];
             put(lit_code[257 + ls], lit_len[257 + ls]);
             put(len - kLengthBase[ls], kLengthExtra[ls]);
-            const int ds = distance_symbol(t, dist);
+            const int ds = distance_symbol(t_, dist);
             put(dist_code[ds], dist_len[ds]);
             put(dist - kDistBase[ds], kDistExtra[ds]);
         }
@@ -382,28 +386,37 @@ bool Encoder::write_stored(size_t start, size_t end, bool final) {
     return true;
 }
 
-// Writes the literals and matches gathered for input [start, end) as one block, in whichever
-// of the three block types is smallest.
-bool Encoder::write_block(size_t start, size_t end, bool final) {
-    const SymbolTables& t = tables();
+// The gathered literals' and matches' Huffman code lengths, and the bits they take, extra
+// bits included, under those codes and under the fixed ones; block headers left out.
+Encoder::BlockCodes Encoder::block_codes() {
+    BlockCodes c;
     lit_freq_[kEndOfBlock] = 1;
-    uint8_t lit_len[kLitLenSymbols], dist_len[kDistSymbols];
-    build_lengths(lit_freq_.data(), kLitLenSymbols, 15, lit_len);
-    build_lengths(dist_freq_.data(), kDistSymbols, 15, dist_len);
-
-    uint64_t extra = 0, dynamic_bits = 0, fixed_bits = 0;
+    build_lengths(lit_freq_.data(), kLitLenSymbols, 15, c.lit_len);
+    build_lengths(dist_freq_.data(), kDistSymbols, 15, c.dist_len);
+    uint64_t extra = 0;
     for (int s = 0; s < kLitLenSymbols; ++s) {
         const uint64_t f = lit_freq_[static_cast<size_t>(s)];
-        dynamic_bits += f * lit_len[s];
-        fixed_bits += f * t.fixed_lit_len[static_cast<size_t>(s)];
+        c.dynamic_bits += f * c.lit_len[s];
+        c.fixed_bits += f * t_.fixed_lit_len[static_cast<size_t>(s)];
         if (s > 256 && s < 286) extra += f * kLengthExtra[s - 257];
     }
     for (int s = 0; s < kDistSymbols; ++s) {
         const uint64_t f = dist_freq_[static_cast<size_t>(s)];
-        dynamic_bits += f * dist_len[s];
-        fixed_bits += f * 5;
+        c.dynamic_bits += f * c.dist_len[s];
+        c.fixed_bits += f * t_.fixed_dist_len[static_cast<size_t>(s)];
         extra += f * kDistExtra[s];
     }
+    c.dynamic_bits += extra;
+    c.fixed_bits += extra;
+    return c;
+}
+
+// Writes the literals and matches gathered for input [start, end) as one block, in whichever
+// of the three block types is smallest.
+bool Encoder::write_block(size_t start, size_t end, bool final) {
+    const BlockCodes codes = block_codes();
+    const uint8_t* lit_len = codes.lit_len;
+    const uint8_t* dist_len = codes.dist_len;
 
     // The dynamic header: both codes' lengths as one sequence, runs shortened by the
     // code-length code's symbols 16 (repeat the last length), 17 and 18 (runs of zeros).
@@ -450,8 +463,8 @@ bool Encoder::write_block(size_t start, size_t end, bool final) {
     for (int s = 0; s < 19; ++s) header_bits += uint64_t{pre_freq[s]} * pre_len[s];
     header_bits += uint64_t{pre_freq[16]} * 2 + uint64_t{pre_freq[17]} * 3 + uint64_t{pre_freq[18]} * 7;
 
-    dynamic_bits += 3 + header_bits + extra;
-    fixed_bits += 3 + extra;
+    const uint64_t dynamic_bits = codes.dynamic_bits + 3 + header_bits;
+    const uint64_t fixed_bits = codes.fixed_bits + 3;
     const uint64_t stored_bits = 48 * ((end - start + kMaxStored - 1) / kMaxStored + 1) + 8 * uint64_t{end - start};
 
     if (stored_bits < std::min(dynamic_bits, fixed_bits)) return write_stored(start, end, final);
@@ -459,7 +472,8 @@ bool Encoder::write_block(size_t start, size_t end, bool final) {
     if (fixed_bits <= dynamic_bits) {
         put(final ? 1 : 0, 1);
         put(1, 2);
-        write_tokens(t.fixed_lit_len.data(), t.fixed_lit_code.data(), t.fixed_dist_len.data(), t.fixed_dist_code.data());
+        write_tokens(t_.fixed_lit_len.data(), t_.fixed_lit_code.data(), t_.fixed_dist_len.data(),
+                     t_.fixed_dist_code.data());
         return true;
     }
     uint16_t lit_code[kLitLenSymbols], dist_code[kDistSymbols];
@@ -542,21 +556,24 @@ double entropy_bits(const uint32_t* freq, int n) {
     return total > 0 ? total * std::log2(total) - sum : 0;
 }
 
+double entropy_bits(const std::array<uint32_t, kLitLenSymbols>& lit, const std::array<uint32_t, kDistSymbols>& dist) {
+    return entropy_bits(lit.data(), kLitLenSymbols) + entropy_bits(dist.data(), kDistSymbols);
+}
+
 }  // namespace
 
 bool Encoder::end_block_if_changed(uint32_t pos, uint32_t& block_start) {
+    double before_bits;  // of the counts that are "before" the next part
     if (part_token_ > 0) {
         std::array<uint32_t, kLitLenSymbols> lit;
         std::array<uint32_t, kDistSymbols> dist;
         for (size_t i = 0; i < lit.size(); ++i) lit[i] = lit_freq_[i] - before_lit_[i];
         for (size_t i = 0; i < dist.size(); ++i) dist[i] = dist_freq_[i] - before_dist_[i];
         lit[kEndOfBlock] = 0;
-        const double together =
-            entropy_bits(lit_freq_.data(), kLitLenSymbols) + entropy_bits(dist_freq_.data(), kDistSymbols);
-        const double apart =
-            entropy_bits(before_lit_.data(), kLitLenSymbols) + entropy_bits(before_dist_.data(), kDistSymbols) +
-            entropy_bits(lit.data(), kLitLenSymbols) + entropy_bits(dist.data(), kDistSymbols);
-        if (together > apart + kSplitBits) {
+        const double together = entropy_bits(lit_freq_, dist_freq_);
+        const double part = entropy_bits(lit, dist);
+        before_bits = together;
+        if (together > before_bits_ + part + kSplitBits) {
             // The last part differs from the block before it: the block ends where it began.
             const size_t all = ntokens_;
             std::swap(lit_freq_, before_lit_);
@@ -568,8 +585,12 @@ bool Encoder::end_block_if_changed(uint32_t pos, uint32_t& block_start) {
             lit_freq_ = lit;
             dist_freq_ = dist;
             block_start = part_pos_;
+            before_bits = part;
         }
+    } else {
+        before_bits = entropy_bits(lit_freq_, dist_freq_);
     }
+    before_bits_ = before_bits;
     before_lit_ = lit_freq_;
     before_dist_ = dist_freq_;
     part_token_ = ntokens_;
@@ -585,7 +606,7 @@ int Encoder::trial_min_len(uint32_t from) {
         clear_block();
         uint32_t unused = from;
         parse(trial_chains_, from, from + kTrialBytes, m, false, unused);
-        const uint64_t bits = token_bits();
+        const uint64_t bits = block_codes().dynamic_bits;
         if (bits < best) {
             best = bits;
             chosen = m;
@@ -593,23 +614,6 @@ int Encoder::trial_min_len(uint32_t from) {
     }
     clear_block();
     return chosen;
-}
-
-// The bits the gathered literals and matches take under their own codes, headers left out.
-uint64_t Encoder::token_bits() {
-    lit_freq_[kEndOfBlock] = 1;
-    uint8_t lit_len[kLitLenSymbols], dist_len[kDistSymbols];
-    build_lengths(lit_freq_.data(), kLitLenSymbols, 15, lit_len);
-    build_lengths(dist_freq_.data(), kDistSymbols, 15, dist_len);
-    uint64_t bits = 0;
-    for (int s = 0; s < kLitLenSymbols; ++s) {
-        const uint64_t f = lit_freq_[static_cast<size_t>(s)];
-        bits += f * lit_len[s];
-        if (s > 256 && s < 286) bits += f * kLengthExtra[s - 257];
-    }
-    for (int s = 0; s < kDistSymbols; ++s)
-        bits += uint64_t{dist_freq_[static_cast<size_t>(s)]} * (dist_len[s] + kDistExtra[s]);
-    return bits;
 }
 
 size_t Encoder::run(std::span<const uint8_t> data, int level, bool last, uint8_t* out, size_t capacity) {
